@@ -9,11 +9,14 @@ struct Resource {
   const char* text;  // Windows-1252, written with \x escapes for accented letters
 };
 
-// Sorted by number.
+// Grouped by the family of functions that loads them; looked up by number.
 constexpr Resource kResources[] = {
-    // -- General strings, values, equations: numbers 1000 to 1999 --
+    // -- Case, accents, comparison, names and addresses: particles (1800), small words (1856),
+    //    date-precision words (1857 to 1863) --
 
-    // -- Case, comparison, names and addresses: numbers 2000 to 2999 --
+    // -- General string operations: ordinal suffixes and words (1990 to 2029) --
+
+    // -- Boolean term equations: error messages (2110 to 2115) --
 
     {0, nullptr},  // end marker, never returned
 };
