@@ -1,0 +1,266 @@
+#include "platform/FileTransfer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "platform/CaseFolding.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace quarvel::platform {
+namespace {
+
+// Beyond these, pending copies are made durable and their sources deleted without waiting for
+// the end of the step, so a long step keeps neither many duplicates nor a long list.
+constexpr std::size_t kMaxPendingFiles = 4096;
+constexpr std::uint64_t kMaxPendingBytes = 256ull << 20;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string Parent(const std::string& hostPath) {
+  const auto slash = hostPath.find_last_of('/');
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string TemporarySibling(const std::string& target) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
+  const auto slash = target.find_last_of('/');
+  return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".part-" + suffix;
+}
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+}  // namespace
+
+TransferFolder::TransferFolder(const UnicodeString& folder) : host_(HostPath(folder)) {
+  while (host_.size() > 1 && host_.back() == '/')
+    host_.pop_back();
+}
+
+bool TransferFolder::Exists() const {
+  struct stat st;
+  return !host_.empty() && ::stat(host_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool TransferFolder::Create() {
+  if (host_.empty()) return false;
+  if (Exists()) return true;
+  return CreateDirectories(Utf8ToUnicode(host_));
+}
+
+void TransferFolder::Scan() {
+  scanned_ = true;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_.c_str()), &::closedir);
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") folded_.emplace(FoldCase(Utf8ToUnicode(name)), name);
+  }
+}
+
+std::string TransferFolder::ExistingFile(const UnicodeString& name) {
+  if (host_.empty() || name.empty()) return {};
+  const std::string exact = Join(host_, UnicodeToUtf8(name));
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return exact;
+  if (!scanned_) Scan();
+  const auto found = folded_.find(FoldCase(name));
+  return found == folded_.end() ? std::string() : Join(host_, found->second);
+}
+
+std::string TransferFolder::TargetFile(const UnicodeString& name) {
+  if (host_.empty() || name.empty()) return {};
+  if (!scanned_) Scan();
+  const auto found = folded_.find(FoldCase(name));
+  return Join(host_, found == folded_.end() ? UnicodeToUtf8(name) : found->second);
+}
+
+void TransferFolder::Placed(const std::string& hostName) {
+  folded_.emplace(FoldCase(Utf8ToUnicode(hostName)), hostName);
+}
+
+FileTransfer::~FileTransfer() {
+  Flush();
+}
+
+bool FileTransfer::CopyHost(const std::string& source, const std::string& target,
+                            Identity& sourceIdentity, Identity& targetIdentity) {
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  struct stat sourceSt;
+  if (!in.valid() || ::fstat(in.get(), &sourceSt) != 0 || !S_ISREG(sourceSt.st_mode)) {
+    return false;
+  }
+  struct stat targetSt;
+  if (::lstat(target.c_str(), &targetSt) == 0) {
+    // Windows refuses to replace a read-only file or a folder; the source itself is left alone.
+    if (!S_ISREG(targetSt.st_mode) || (targetSt.st_mode & S_IWUSR) == 0 ||
+        SameFile(targetSt, sourceSt)) {
+      return false;
+    }
+  }
+  const std::string temporary = TemporarySibling(target);
+  FileDescriptor out(
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  if (!out.valid()) return false;
+  bool written = true;
+  bool kernelCopy = true;
+  while (written) {
+    if (kernelCopy) {
+      const ssize_t copied = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
+      if (copied > 0) continue;
+      if (copied == 0) break;
+      if (errno == EINTR) continue;
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+          errno == EPERM) {
+        kernelCopy = false;  // plain reads and writes from where it stopped
+        continue;
+      }
+      written = false;
+      break;
+    }
+    if (buffer_.empty()) buffer_.resize(1 << 18);
+    const ssize_t got = ::read(in.get(), buffer_.data(), buffer_.size());
+    if (got == 0) break;
+    if (got < 0) {
+      written = errno == EINTR;
+      continue;
+    }
+    for (ssize_t done = 0; done < got && written;) {
+      const ssize_t put =
+          ::write(out.get(), buffer_.data() + done, static_cast<std::size_t>(got - done));
+      if (put > 0)
+        done += put;
+      else if (put < 0 && errno != EINTR)
+        written = false;
+    }
+  }
+  const timespec times[2] = {{0, UTIME_OMIT}, sourceSt.st_mtim};
+  struct stat placedSt;
+  written = written && ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0 &&
+            ::futimens(out.get(), times) == 0 && ::fstat(out.get(), &placedSt) == 0 &&
+            placedSt.st_size == sourceSt.st_size && out.close() &&
+            ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  sourceIdentity = {sourceSt.st_dev, sourceSt.st_ino, sourceSt.st_size,
+                    Nanoseconds(sourceSt.st_mtim)};
+  targetIdentity = {placedSt.st_dev, placedSt.st_ino, placedSt.st_size,
+                    Nanoseconds(placedSt.st_mtim)};
+  return true;
+}
+
+FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to,
+                                        const UnicodeString& name, bool tryRename) {
+  const std::string source = from.ExistingFile(name);
+  const std::string target = to.TargetFile(name);
+  if (source.empty() || target.empty()) return Result::kFailed;
+  if (tryRename) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      to.Placed(target.substr(target.find_last_of('/') + 1));
+      return Result::kRenamed;
+    }
+    if (errno == EINVAL || errno == ENOSYS) {
+      // File systems without the flag: a hard link never replaces; then the source name goes.
+      if (::link(source.c_str(), target.c_str()) == 0) {
+        ::unlink(source.c_str());
+        to.Placed(target.substr(target.find_last_of('/') + 1));
+        return Result::kRenamed;
+      }
+    }
+  }
+  struct stat sourceSt;
+  struct stat targetSt;
+  if (::stat(source.c_str(), &sourceSt) == 0 && ::stat(target.c_str(), &targetSt) == 0 &&
+      SameFile(sourceSt, targetSt)) {
+    return Result::kSameFile;
+  }
+  Pending copy{source, target, {}, {}};
+  if (!CopyHost(source, target, copy.sourceIdentity, copy.destinationIdentity)) {
+    return Result::kFailed;
+  }
+  to.Placed(target.substr(target.find_last_of('/') + 1));
+  destinationFileSystems_.emplace(copy.destinationIdentity.device, Parent(target));
+  pendingBytes_ += static_cast<std::uint64_t>(copy.sourceIdentity.size);
+  pending_.push_back(std::move(copy));
+  if (pending_.size() >= kMaxPendingFiles || pendingBytes_ >= kMaxPendingBytes) Flush();
+  return Result::kCopied;
+}
+
+bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const UnicodeString& name) {
+  const std::string source = from.ExistingFile(name);
+  const std::string target = to.TargetFile(name);
+  if (source.empty() || target.empty()) return false;
+  Identity sourceIdentity;
+  Identity targetIdentity;
+  if (!CopyHost(source, target, sourceIdentity, targetIdentity)) return false;
+  to.Placed(target.substr(target.find_last_of('/') + 1));
+  return true;
+}
+
+void FileTransfer::Flush() {
+  if (pending_.empty()) return;
+  bool durable = true;
+  for (const auto& [device, folder] : destinationFileSystems_) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    durable = durable && fd.valid() && ::syncfs(fd.get()) == 0;
+  }
+  destinationFileSystems_.clear();
+  const auto matches = [](const struct stat& st, const Identity& identity) {
+    return S_ISREG(st.st_mode) && st.st_dev == identity.device && st.st_ino == identity.inode &&
+           st.st_size == identity.size && Nanoseconds(st.st_mtim) == identity.modified;
+  };
+  for (const Pending& copy : pending_) {
+    struct stat destinationSt;
+    struct stat sourceSt;
+    // Windows refuses to delete a read-only file: it stays, as the contract of the movers says.
+    if (durable && ::lstat(copy.destination.c_str(), &destinationSt) == 0 &&
+        matches(destinationSt, copy.destinationIdentity) &&
+        ::lstat(copy.source.c_str(), &sourceSt) == 0 && matches(sourceSt, copy.sourceIdentity) &&
+        (sourceSt.st_mode & S_IWUSR) != 0) {
+      ::unlink(copy.source.c_str());
+    }
+  }
+  pending_.clear();
+  pendingBytes_ = 0;
+}
+
+}  // namespace quarvel::platform
