@@ -1,0 +1,169 @@
+// The dialog: construction, the start timer, Cancel and close, and the per-file progress hook.
+#include "transfer/FormCopyTextures.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "language/ModuleLangue.h"
+#include "platform/CommandLine.h"
+#include "platform/Console.h"
+#include "platform/Paths.h"
+#include "platform/SpecialFolders.h"
+#include "transfer/ErrorReport.h"
+
+TFormCopyTextures* FormCopyTextures = nullptr;
+
+namespace {
+
+constexpr char kCatalogueName[] = "CreateFileXML";
+
+}  // namespace
+
+TFormCopyTextures::TFormCopyTextures(TComponent* Owner) : TForm(Owner) {
+  // 1. The components, as the form was designed.
+  BuildComponents();
+
+  // 2. The language module translates the dialog, except under the catalogue name.
+  if (!CatalogueName()) {
+    ModuleLangue = new TModuleLangue(this, "FR");  // owned by the dialog
+    ModuleLangue->InitForm(this);
+  }
+
+  // 3-5. The working folders and the same-drive flag.
+  DossierLogiciel = quarvel::UnicodeToAnsi(quarvel::platform::FolderPart(Application->ExeName()));
+  if (DossierLogiciel.empty() || DossierLogiciel.back() != '\\') DossierLogiciel += "\\";
+  DossierPartage =
+      quarvel::UnicodeToAnsi(GetSpecialFolderPath(u"Documents Publics", true)) + "\\Velumo\\";
+  MemeLecteur = !DossierLogiciel.empty() && !DossierPartage.empty() &&
+                DossierLogiciel[0] == DossierPartage[0];
+
+  mirror_ = quarvel::platform::RunsWithoutDisplay() && quarvel::platform::StandardErrorIsTerminal();
+  if (const char* const file = std::getenv("QUARVEL_DEMO_SCREENSHOT")) demoScreenshot_ = file;
+  if (const char* const slow = std::getenv("QUARVEL_DEMO_SLOW"))
+    demoSlow_ = std::string(slow) == "1";
+}
+
+TFormCopyTextures::~TFormCopyTextures() {
+  if (FormCopyTextures == this) FormCopyTextures = nullptr;
+}
+
+void TFormCopyTextures::BuildComponents() {
+  SetName(u"FormCopyTextures");
+  SetCaption(UnicodeString(u"Transfert des textures..."));
+  SetBorderStyle(bsDialog);
+  SetClientWidth(394);
+  SetClientHeight(80);
+  SetFormStyle(fsStayOnTop);
+  SetPosition(poScreenCenter);
+  Font()->SetName(u"Tahoma");
+  Font()->SetHeight(-11);
+  Font()->SetColor(clWindowText);
+  SetColor(clBtnFace);
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+
+  labFichier = new TLabel(this);  // owned by the dialog
+  labFichier->SetName(u"labFichier");
+  labFichier->SetLeft(12);
+  labFichier->SetTop(7);
+  labFichier->SetCaption(UnicodeString(u"..."));
+
+  pbTransfert = new TSpTBXProgressBar(this);  // owned by the dialog
+  pbTransfert->SetName(u"pbTransfert");
+  pbTransfert->SetBounds(11, 22, 374, 17);
+  pbTransfert->Font()->SetName(u"Tahoma");
+  pbTransfert->Font()->SetHeight(-11);
+  pbTransfert->Font()->SetStyle(TFontStyles() << fsBold);
+  pbTransfert->SetShowPercentage(true);
+  pbTransfert->SetCaption(UnicodeString(u"0%"));
+
+  btAnnuler = new TButton(this);  // owned by the dialog
+  btAnnuler->SetName(u"btAnnuler");
+  btAnnuler->SetBounds(159, 47, 75, 25);
+  btAnnuler->SetCaption(UnicodeString(u"&Annuler"));
+  btAnnuler->SetTabOrder(1);
+  btAnnuler->OnClick = [this](TObject* sender) { btAnnulerClick(sender); };
+
+  TimerShow = new TTimer(this);  // owned by the dialog
+  TimerShow->SetName(u"TimerShow");
+  TimerShow->SetEnabled(false);
+  TimerShow->SetInterval(200);
+  TimerShow->OnTimer = [this](TObject* sender) { TimerShowTimer(sender); };
+}
+
+bool TFormCopyTextures::CatalogueName() const {
+  return quarvel::UnicodeToAnsi(Application->ExeName()).find(kCatalogueName) != AnsiString::npos;
+}
+
+void TFormCopyTextures::FormShow(TObject* /*Sender*/) {
+  TimerShow->SetEnabled(true);
+}
+
+void TFormCopyTextures::TimerShowTimer(TObject* /*Sender*/) {
+  // Disabled first: the job runs once, and its message processing cannot start it again.
+  TimerShow->SetEnabled(false);
+  MirrorOnTerminal(true);
+  const AnsiString keyword = quarvel::platform::CommandLineArgument(1);
+  try {
+    if (keyword == "KITS") {
+      TransfertKits();
+    } else if (keyword == "TEXTURES") {
+      TransfertTextures();
+    } else if (keyword == "OLDTEXTURES") {
+      TransfertAnciennesTextures();
+    } else if (keyword == "ASSOCIATEVMA") {
+      AssocierAlbum();
+    }
+  } catch (const std::exception& error) {
+    // As the framework's message loop does with an exception that leaves an event handler;
+    // the dialog then closes, so that a run without anybody at the screen still ends.
+    quarvel::ReportException(error);
+  } catch (...) {
+    quarvel::ReportException(std::runtime_error(""));
+  }
+  if (mirror_ && !mirroredLine_.empty()) {
+    MirrorOnTerminal(true);
+    quarvel::platform::WriteErrorLine(u"");
+    mirroredLine_.clear();
+  }
+  Close();
+}
+
+void TFormCopyTextures::btAnnulerClick(TObject* /*Sender*/) {
+  btAnnuler->SetEnabled(false);
+}
+
+void TFormCopyTextures::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
+  btAnnuler->SetEnabled(false);
+  if (!CatalogueName() && ModuleLangue != nullptr) {
+    delete ModuleLangue;  // leaves the dialog's components
+    ModuleLangue = nullptr;
+  }
+  CanClose = true;
+}
+
+bool TFormCopyTextures::ContinueJob() const {
+  return btAnnuler->Enabled();
+}
+
+void TFormCopyTextures::FileHandled() {
+  Application->ProcessMessages();
+  MirrorOnTerminal(false);
+  if (demoSlow_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!demoScreenshot_.empty() && pbTransfert->Max() > 0 &&
+      pbTransfert->Position() * 2 >= pbTransfert->Max()) {
+    quarvel::platform::GrabToPng(*this, quarvel::Utf8ToUnicode(demoScreenshot_));
+    demoScreenshot_.clear();
+  }
+}
+
+void TFormCopyTextures::MirrorOnTerminal(bool force) {
+  if (!mirror_) return;
+  const UnicodeString line =
+      Caption() + u"  " + labFichier->Caption() + u"  " + pbTransfert->Caption();
+  if (line == mirroredLine_ && !force) return;
+  mirroredLine_ = line;
+  quarvel::platform::WriteStatusLine(line);
+}
