@@ -4,194 +4,46 @@
 
 namespace quarvel {
 
+// clang-format off
+// The tables keep one pair per literal so that each can be checked byte by byte.
 // à á â ã ä å ç è é ê ë ì í î ï ñ ò ó ô õ ö ù ú û ü ý ÿ æ œ ß ø ¹ ³ ¿ µ and their capitals.
 const char kUpperKeepAccentsPairs[] =
-    "\xE0\xC0"
-    "\xE1\xC1"
-    "\xE2\xC2"
-    "\xE3\xC3"
-    "\xE4\xC4"
-    "\xE5\xC5"
-    "\xE7\xC7"
-    "\xE8\xC8"
-    "\xE9\xC9"
-    "\xEA\xCA"
-    "\xEB\xCB"
-    "\xEC\xCC"
-    "\xED\xCD"
-    "\xEE\xCE"
-    "\xEF\xCF"
-    "\xF1\xD1"
-    "\xF2\xD2"
-    "\xF3\xD3"
-    "\xF4\xD4"
-    "\xF5\xD5"
-    "\xF6\xD6"
-    "\xF9\xD9"
-    "\xFA\xDA"
-    "\xFB\xDB"
-    "\xFC\xDC"
-    "\xFD\xDD"
-    "\xFF\x9F"
-    "\xE6\xC6"
-    "\x9C\x8C"
-    "\xDF\xDF"
-    "\xF8\xD8"
-    "\xB9\xB9"
-    "\xB3\xB3"
-    "\xBF\xBF"
-    "\xB5\xB5";
+    "\xE0\xC0" "\xE1\xC1" "\xE2\xC2" "\xE3\xC3" "\xE4\xC4" "\xE5\xC5"
+    "\xE7\xC7" "\xE8\xC8" "\xE9\xC9" "\xEA\xCA" "\xEB\xCB" "\xEC\xCC"
+    "\xED\xCD" "\xEE\xCE" "\xEF\xCF" "\xF1\xD1" "\xF2\xD2" "\xF3\xD3"
+    "\xF4\xD4" "\xF5\xD5" "\xF6\xD6" "\xF9\xD9" "\xFA\xDA" "\xFB\xDB"
+    "\xFC\xDC" "\xFD\xDD" "\xFF\x9F" "\xE6\xC6" "\x9C\x8C" "\xDF\xDF"
+    "\xF8\xD8" "\xB9\xB9" "\xB3\xB3" "\xBF\xBF" "\xB5\xB5";
 
 // Every accented letter, small or capital, to its plain capital; ligatures and ø upper-cased.
 const char kUpperDropAccentsPairs[] =
-    "\xE0"
-    "A"
-    "\xE1"
-    "A"
-    "\xE2"
-    "A"
-    "\xE3"
-    "A"
-    "\xE4"
-    "A"
-    "\xE5"
-    "A"
-    "\xC0"
-    "A"
-    "\xC1"
-    "A"
-    "\xC2"
-    "A"
-    "\xC3"
-    "A"
-    "\xC4"
-    "A"
-    "\xC5"
-    "A"
-    "\xE7"
-    "C"
-    "\xC7"
-    "C"
-    "\xE8"
-    "E"
-    "\xE9"
-    "E"
-    "\xEA"
-    "E"
-    "\xEB"
-    "E"
-    "\xC8"
-    "E"
-    "\xC9"
-    "E"
-    "\xCA"
-    "E"
-    "\xCB"
-    "E"
-    "\xECI"
-    "\xEDI"
-    "\xEEI"
-    "\xEFI"
-    "\xCCI"
-    "\xCDI"
-    "\xCEI"
-    "\xCFI"
-    "\xF1N"
-    "\xD1N"
-    "\xF2O"
-    "\xF3O"
-    "\xF4O"
-    "\xF5O"
-    "\xF6O"
-    "\xD2O"
-    "\xD3O"
-    "\xD4O"
-    "\xD5O"
-    "\xD6O"
-    "\xF9U"
-    "\xFAU"
-    "\xFBU"
-    "\xFCU"
-    "\xD9U"
-    "\xDAU"
-    "\xDBU"
-    "\xDCU"
-    "\xFDY"
-    "\xFFY"
-    "\xDDY"
-    "\x9FY"
-    "\xE6\xC6"
-    "\x9C\x8C"
-    "\xDF\xDF"
-    "\xF8\xD8"
-    "\xB9\xB9"
-    "\xB3\xB3"
-    "\xBF\xBF"
-    "\xB5\xB5";
+    "\xE0" "A" "\xE1" "A" "\xE2" "A" "\xE3" "A" "\xE4" "A" "\xE5" "A"
+    "\xC0" "A" "\xC1" "A" "\xC2" "A" "\xC3" "A" "\xC4" "A" "\xC5" "A"
+    "\xE7" "C" "\xC7" "C"
+    "\xE8" "E" "\xE9" "E" "\xEA" "E" "\xEB" "E" "\xC8" "E" "\xC9" "E" "\xCA" "E" "\xCB" "E"
+    "\xECI" "\xEDI" "\xEEI" "\xEFI" "\xCCI" "\xCDI" "\xCEI" "\xCFI"
+    "\xF1N" "\xD1N"
+    "\xF2O" "\xF3O" "\xF4O" "\xF5O" "\xF6O" "\xD2O" "\xD3O" "\xD4O" "\xD5O" "\xD6O"
+    "\xF9U" "\xFAU" "\xFBU" "\xFCU" "\xD9U" "\xDAU" "\xDBU" "\xDCU"
+    "\xFDY" "\xFFY" "\xDDY" "\x9FY"
+    "\xE6\xC6" "\x9C\x8C" "\xDF\xDF" "\xF8\xD8" "\xB9\xB9" "\xB3\xB3" "\xBF\xBF" "\xB5\xB5";
 
 namespace {
 
+// ANSEL diacritic tables, base letter -> accented letter.
 const char kGravePairs[] =
-    "a\xE0"
-    "e\xE8"
-    "i\xEC"
-    "o\xF2"
-    "u\xF9"
-    "A\xC0"
-    "E\xC8"
-    "I\xCC"
-    "O\xD2"
-    "U\xD9";
+    "a\xE0" "e\xE8" "i\xEC" "o\xF2" "u\xF9" "A\xC0" "E\xC8" "I\xCC" "O\xD2" "U\xD9";
 const char kAcutePairs[] =
-    "a\xE1"
-    "e\xE9"
-    "i\xED"
-    "o\xF3"
-    "u\xFA"
-    "y\xFD"
-    "A\xC1"
-    "E\xC9"
-    "I\xCD"
-    "O\xD3"
-    "U\xDA"
+    "a\xE1" "e\xE9" "i\xED" "o\xF3" "u\xFA" "y\xFD" "A\xC1" "E\xC9" "I\xCD" "O\xD3" "U\xDA"
     "Y\xDD";
 const char kCircumflexPairs[] =
-    "a\xE2"
-    "e\xEA"
-    "i\xEE"
-    "o\xF4"
-    "u\xFB"
-    "A\xC2"
-    "E\xCA"
-    "I\xCE"
-    "O\xD4"
-    "U\xDB";
-const char kTildePairs[] =
-    "a\xE3"
-    "o\xF5"
-    "n\xF1"
-    "A\xC3"
-    "O\xD5"
-    "N\xD1";
+    "a\xE2" "e\xEA" "i\xEE" "o\xF4" "u\xFB" "A\xC2" "E\xCA" "I\xCE" "O\xD4" "U\xDB";
+const char kTildePairs[] = "a\xE3" "o\xF5" "n\xF1" "A\xC3" "O\xD5" "N\xD1";
 const char kDiaeresisPairs[] =
-    "a\xE4"
-    "e\xEB"
-    "i\xEF"
-    "o\xF6"
-    "u\xFC"
-    "y\xFF"
-    "A\xC4"
-    "E\xCB"
-    "I\xCF"
-    "O\xD6"
-    "U\xDC"
+    "a\xE4" "e\xEB" "i\xEF" "o\xF6" "u\xFC" "y\xFF" "A\xC4" "E\xCB" "I\xCF" "O\xD6" "U\xDC"
     "Y\x9F";
-const char kRingPairs[] =
-    "a\xE5"
-    "A\xC5";
-const char kCedillaPairs[] =
-    "c\xE7"
-    "C\xC7";
+const char kRingPairs[] = "a\xE5" "A\xC5";
+const char kCedillaPairs[] = "c\xE7" "C\xC7";
 const char kStrokeCapitalPairs[] = "O\xD8";
 const char kStrokeSmallPairs[] = "o\xF8";
 
@@ -203,6 +55,7 @@ const AnselDiacritic kAnselDiacritics[9] = {
     {'\xE8', kDiaeresisPairs},     {'\xEA', kRingPairs},        {'\xF0', kCedillaPairs},
 };
 
+// º Æ Œ æ œ £ ß
 const AnselLetter kAnselLetters[7] = {
     {'\xA1', '\xBA'}, {'\xA5', '\xC6'}, {'\xA6', '\x8C'}, {'\xB5', '\xE6'},
     {'\xB6', '\x9C'}, {'\xB9', '\xA3'}, {'\xCF', '\xDF'},
@@ -227,6 +80,7 @@ const char kAnsiSide[kOemTableLength + 1] =
 const char kFieldSeparators[] = ".,?;:/!*&~#'{([-|`\\_^])}\xB0\"%@+=$\xA3\xA8\xB5\xA7<>";
 // , ? ; : ! * & # ' { ( [ | ` \ ^ ] ) } ° " % + = $ £ ¨ µ §
 const char kMailPunctuation[] = ",?;:!*&#'{([|`\\^])}\xB0\"%+=$\xA3\xA8\xB5\xA7";
+// clang-format on
 
 static_assert(sizeof(kUpperKeepAccentsPairs) == 35 * 2 + 1);
 static_assert(sizeof(kUpperDropAccentsPairs) == 62 * 2 + 1);
