@@ -26,8 +26,6 @@
 // Case, accents and character sets
 // ---------------------------------------------------------------------------------------------
 
-// Case, accents and character sets.
-//
 // Upper-casing keeps or drops Western accents through two hard-wired pair tables (a pair table
 // is a NUL-terminated byte string read two bytes at a time: character to find, replacement;
 // the first match wins). The byte case mapping underneath is that of Windows-1252 (accented
@@ -120,14 +118,13 @@ AnsiString Ansi2Ansel(AnsiString s);
 // Comparison, phonetic codes and pattern matching
 // ---------------------------------------------------------------------------------------------
 
-// Comparison, phonetic codes and pattern matching.
-//
 // Characters compare as signed 8-bit values, so accented letters (0x80 to 0xFF) sort before
 // ASCII; results are -1, 0 or 1. No function here dereferences a null pointer: a null text
 // compares as the empty text.
 //
-// Choices of ours: a text that is a proper prefix of the other compares as smaller (so that
-// the comparisons are antisymmetric and a null pointer equals the empty text everywhere). In
+// Choices of ours: the end of a text counts as a byte 0, so a proper prefix sorts before an
+// ASCII continuation ("DUP" < "DUPONT") and after an accented one; the comparisons are thus
+// antisymmetric and a null pointer equals the empty text everywhere. In
 // the partial phonetic comparisons the "*" carried into a phonetic code ("ROB*" gives "R1*")
 // stands for any continuation: only the digits before it are compared, so "ROB*" sounds like
 // "ROBERT".
@@ -185,14 +182,13 @@ int ExpressionReguliere(const char* text, const char* pattern);
 
 // Line index (from 0) × 1000 + word number (from 1) of the first blank-separated word of
 // `list` equal to `word` (case-sensitive); 0 when absent, for a null list or an empty word.
+// Words are split at every blank, so two blanks in a row make an empty word that counts.
 int FindInStringList(TStrings* list, const AnsiString& word);
 
 // ---------------------------------------------------------------------------------------------
 // Names, places, addresses and descendant numbering
 // ---------------------------------------------------------------------------------------------
 
-// Names, places, addresses and descendant numbering.
-//
 // Cleaning of person, place, address, country and mail fields so that records compare and
 // print uniformly, the French linking phrase in front of a place, the wording in front of an
 // approximate date, and the letter and number notations of descendants.

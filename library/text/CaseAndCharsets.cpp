@@ -65,7 +65,7 @@ class ScratchCopy {
       heap_ = std::make_unique<char[]>(text.size() + 1);
       data_ = heap_.get();
     }
-    std::memcpy(data_, text.data(), text.size());
+    if (!text.empty()) std::memcpy(data_, text.data(), text.size());
     data_[text.size()] = '\0';
   }
   char* data() { return data_; }
