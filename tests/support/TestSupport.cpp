@@ -37,9 +37,9 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-AnsiString TempDir::windowsPath() const { return HermeticTest::Win(path_); }
+AnsiString TempDir::windowsPath() const { return WindowsForm(path_); }
 
-AnsiString HermeticTest::Win(const std::string& hostPath) {
+AnsiString WindowsForm(const std::string& hostPath) {
   std::string out = "C:";
   for (const char c : hostPath) out.push_back(c == '/' ? '\\' : c);
   return Utf8ToAnsi(out);
