@@ -406,6 +406,9 @@ TListBox::TListBox(TComponent* AOwner)
 
 TListBox::~TListBox() = default;
 
+TStrings* TListBox::Items() { return items_.get(); }
+const TStrings* TListBox::Items() const { return items_.get(); }
+
 int TListBox::ItemIndex() const {
   const auto* const list = qobject_cast<const QListWidget*>(State().widget.data());
   return list != nullptr ? list->currentRow() : -1;

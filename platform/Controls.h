@@ -198,8 +198,8 @@ class TListBox : public TControl {
  public:
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;
-  TStrings* Items() { return items_.get(); }
-  const TStrings* Items() const { return items_.get(); }
+  TStrings* Items();
+  const TStrings* Items() const;
   // The selected line, or -1.
   int ItemIndex() const;
   void SetItemIndex(int index);

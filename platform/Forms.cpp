@@ -231,10 +231,6 @@ void TForm::FontChanged() {
 
 // --- TIcon ---
 
-struct TIcon::State {
-  QIcon icon;
-};
-
 TIcon::TIcon() : state_(std::make_unique<State>()) {}
 TIcon::~TIcon() = default;
 

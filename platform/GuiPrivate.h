@@ -3,12 +3,18 @@
 
 #include <QColor>
 #include <QEventLoop>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/Forms.h"
 #include "platform/Types.h"
+
+struct TIcon::State {
+  QIcon icon;
+};
 
 namespace quarvel::platform {
 
