@@ -35,15 +35,19 @@ void EnsureGui() {
   static std::vector<char*> argv;
   arguments = {"quarvel"};
   const bool noDisplay = !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY") &&
-                         std::getenv("QT_QPA_PLATFORM") == nullptr;
+                         !EnvironmentSet("QT_QPA_PLATFORM");
   if (noDisplay) {
     arguments.push_back("-platform");
     arguments.push_back("offscreen");
   }
   argv.clear();
-  for (std::string& argument : arguments) argv.push_back(argument.data());
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
   argv.push_back(nullptr);
   argc = static_cast<int>(arguments.size());
+  // The library never writes to the terminal: Qt's own diagnostics are dropped while the
+  // application object is ours.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   // Lives until the process ends: forms released at exit must never outlive it.
   new QApplication(argc, argv.data());
   QApplication::setQuitOnLastWindowClosed(false);
@@ -55,7 +59,9 @@ bool IsHeadless() {
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-void OverrideExeName(const UnicodeString& path) { ExeNameOverride() = path; }
+void OverrideExeName(const UnicodeString& path) {
+  ExeNameOverride() = path;
+}
 
 bool GrabToPng(TControl& control, const UnicodeString& fileName) {
   QWidget* const widget = control.State().widget;
@@ -70,9 +76,7 @@ bool GrabToPng(TControl& control, const UnicodeString& fileName) {
 TApplication* const Application = new TApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {
-  icon_.OnChange = [this] {
-    QApplication::setWindowIcon(icon_.IconState().icon);
-  };
+  icon_.OnChange = [this] { QApplication::setWindowIcon(icon_.IconState().icon); };
 }
 
 TApplication::~TApplication() = default;
@@ -82,14 +86,17 @@ UnicodeString TApplication::ExeName() const {
   return forced.empty() ? quarvel::platform::ExecutablePath() : forced;
 }
 
-void TApplication::Initialize() { quarvel::platform::EnsureGui(); }
+void TApplication::Initialize() {
+  quarvel::platform::EnsureGui();
+}
 
 void TApplication::Run() {
   quarvel::platform::EnsureGui();
   if (mainForm_ == nullptr) return;
   terminated_ = false;
   mainForm_->Show();
-  while (!terminated_) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!terminated_)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   // The application owns the forms it created; they end with the loop.
   DestroyComponents();
   mainForm_ = nullptr;

@@ -6,7 +6,9 @@
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
+char16_t FoldAscii(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c;
+}
 
 // Case-insensitive equality for ASCII letters and the Latin-1 range the framework folds too.
 bool SameTextIgnoringCase(const UnicodeString& a, const UnicodeString& b) {
@@ -37,7 +39,9 @@ int ParseIndex(const UnicodeString& text) {
   return value;
 }
 
-UnicodeString IntToText(int value) { return quarvel::AsciiToUnicode(std::to_string(value)); }
+UnicodeString IntToText(int value) {
+  return quarvel::AsciiToUnicode(std::to_string(value));
+}
 
 }  // namespace
 
@@ -58,7 +62,8 @@ int TStrings::IndexOf(const UnicodeString& text) const {
 
 UnicodeString TStrings::Text() const {
   UnicodeString text;
-  for (int i = 0; i < Count(); ++i) text += Strings(i) + u"\r\n";
+  for (int i = 0; i < Count(); ++i)
+    text += Strings(i) + u"\r\n";
   return text;
 }
 
@@ -67,7 +72,8 @@ void TStrings::SetText(const UnicodeString& text) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+      ++end;
     Add(text.substr(start, end - start));
     if (end < text.size() && text[end] == u'\r') {
       ++end;
@@ -82,13 +88,16 @@ void TStrings::SetText(const UnicodeString& text) {
 void TStrings::Assign(const TStrings& other) {
   if (&other == this) return;
   Clear();
-  for (int i = 0; i < other.Count(); ++i) Add(other.Strings(i));
+  for (int i = 0; i < other.Count(); ++i)
+    Add(other.Strings(i));
 }
 
 void TStrings::Resize(int count) {
   count = std::max(count, 0);
-  while (Count() > count) Delete(Count() - 1);
-  while (Count() < count) Add(UnicodeString());
+  while (Count() > count)
+    Delete(Count() - 1);
+  while (Count() < count)
+    Add(UnicodeString());
 }
 
 // --- TStringList ---
@@ -148,8 +157,7 @@ TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   return nullptr;
 }
 
-void TComponent::DefineTextProperty(const UnicodeString& path,
-                                    std::function<UnicodeString()> get,
+void TComponent::DefineTextProperty(const UnicodeString& path, std::function<UnicodeString()> get,
                                     std::function<void(const UnicodeString&)> set) {
   properties_.push_back(TextProperty{path, std::move(get), std::move(set), nullptr});
 }

@@ -152,10 +152,18 @@ int TControl::Height() const {
   return widget->isWindow() ? widget->frameGeometry().height() : widget->height();
 }
 
-void TControl::SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-void TControl::SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
-void TControl::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+void TControl::SetLeft(int left) {
+  SetBounds(left, Top(), Width(), Height());
+}
+void TControl::SetTop(int top) {
+  SetBounds(Left(), top, Width(), Height());
+}
+void TControl::SetWidth(int width) {
+  SetBounds(Left(), Top(), width, Height());
+}
+void TControl::SetHeight(int height) {
+  SetBounds(Left(), Top(), Width(), height);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   QWidget* const widget = state_->widget;
@@ -220,8 +228,9 @@ void TControl::SetTabOrder(int order) {
       siblings.push_back(control);
     }
   }
-  std::stable_sort(siblings.begin(), siblings.end(),
-                   [](const TControl* a, const TControl* b) { return a->tabOrder_ < b->tabOrder_; });
+  std::stable_sort(siblings.begin(), siblings.end(), [](const TControl* a, const TControl* b) {
+    return a->tabOrder_ < b->tabOrder_;
+  });
   for (std::size_t i = 1; i < siblings.size(); ++i) {
     QWidget::setTabOrder(siblings[i - 1]->State().widget, siblings[i]->State().widget);
   }
@@ -406,8 +415,12 @@ TListBox::TListBox(TComponent* AOwner)
 
 TListBox::~TListBox() = default;
 
-TStrings* TListBox::Items() { return items_.get(); }
-const TStrings* TListBox::Items() const { return items_.get(); }
+TStrings* TListBox::Items() {
+  return items_.get();
+}
+const TStrings* TListBox::Items() const {
+  return items_.get();
+}
 
 int TListBox::ItemIndex() const {
   const auto* const list = qobject_cast<const QListWidget*>(State().widget.data());

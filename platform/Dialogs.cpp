@@ -31,12 +31,18 @@ struct ButtonKind {
 
 // In the order of TMsgDlgBtn.
 constexpr ButtonKind kButtons[] = {
-    {mbYes, mrYes, QMessageBox::Yes},           {mbNo, mrNo, QMessageBox::No},
-    {mbOK, mrOk, QMessageBox::Ok},              {mbCancel, mrCancel, QMessageBox::Cancel},
-    {mbAbort, mrAbort, QMessageBox::Abort},     {mbRetry, mrRetry, QMessageBox::Retry},
-    {mbIgnore, mrIgnore, QMessageBox::Ignore},  {mbAll, mrAll, QMessageBox::NoButton},
-    {mbNoToAll, mrNoToAll, QMessageBox::NoToAll}, {mbYesToAll, mrYesToAll, QMessageBox::YesToAll},
-    {mbHelp, mrNone, QMessageBox::Help},        {mbClose, mrClose, QMessageBox::Close},
+    {mbYes, mrYes, QMessageBox::Yes},
+    {mbNo, mrNo, QMessageBox::No},
+    {mbOK, mrOk, QMessageBox::Ok},
+    {mbCancel, mrCancel, QMessageBox::Cancel},
+    {mbAbort, mrAbort, QMessageBox::Abort},
+    {mbRetry, mrRetry, QMessageBox::Retry},
+    {mbIgnore, mrIgnore, QMessageBox::Ignore},
+    {mbAll, mrAll, QMessageBox::NoButton},
+    {mbNoToAll, mrNoToAll, QMessageBox::NoToAll},
+    {mbYesToAll, mrYesToAll, QMessageBox::YesToAll},
+    {mbHelp, mrNone, QMessageBox::Help},
+    {mbClose, mrClose, QMessageBox::Close},
 };
 
 TMsgDlgBtn DefaultButton(TMsgDlgButtons buttons) {
@@ -112,10 +118,18 @@ int AskUser(const UnicodeString& text, const UnicodeString& caption, TMsgDlgType
 
 }  // namespace
 
-void QueueDialogAnswer(int modalResult) { Answers().push_back(modalResult); }
-void ClearDialogAnswers() { Answers().clear(); }
-const std::vector<ShownDialog>& ShownDialogs() { return Log(); }
-void ClearShownDialogs() { Log().clear(); }
+void QueueDialogAnswer(int modalResult) {
+  Answers().push_back(modalResult);
+}
+void ClearDialogAnswers() {
+  Answers().clear();
+}
+const std::vector<ShownDialog>& ShownDialogs() {
+  return Log();
+}
+void ClearShownDialogs() {
+  Log().clear();
+}
 
 int AskDialog(const UnicodeString& text, const UnicodeString& caption, TMsgDlgType type,
               TMsgDlgButtons buttons) {

@@ -13,7 +13,17 @@
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn {
-  mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp,
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp,
   mbClose
 };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
@@ -23,8 +33,7 @@ using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 // mrYesToAll 10, see platform/Forms.h). The default button is OK when present, else Yes, else
 // the first button in the order of TMsgDlgBtn. Closing the dialog without a button gives
 // mrCancel. The help context is not used on this host. The 8-bit form takes Windows-1252.
-int MessageDlg(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-               int HelpCtx);
+int MessageDlg(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
 int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
 
 // A dialog with the text and one OK button.

@@ -39,7 +39,9 @@ class FormWidget : public QWidget {
   TForm& form_;
 };
 
-bool IsFixedSize(TFormBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
+bool IsFixedSize(TFormBorderStyle style) {
+  return style != bsSizeable && style != bsSizeToolWin;
+}
 
 }  // namespace
 
@@ -107,7 +109,9 @@ void TForm::SetFormStyle(TFormStyle style) {
   UpdateWindowFlags();
 }
 
-void TForm::SetPosition(TPosition position) { position_ = position; }
+void TForm::SetPosition(TPosition position) {
+  position_ = position;
+}
 
 TWindowState TForm::WindowState() const {
   const QWidget* const widget = State().widget;
@@ -253,16 +257,20 @@ bool TIcon::LoadFromFile(const UnicodeString& fileName) {
   return true;
 }
 
-bool TIcon::Empty() const { return state_->icon.isNull(); }
+bool TIcon::Empty() const {
+  return state_->icon.isNull();
+}
 
 int TIcon::Width() const {
   int width = 0;
-  for (const QSize& size : state_->icon.availableSizes()) width = std::max(width, size.width());
+  for (const QSize& size : state_->icon.availableSizes())
+    width = std::max(width, size.width());
   return width;
 }
 
 int TIcon::Height() const {
   int height = 0;
-  for (const QSize& size : state_->icon.availableSizes()) height = std::max(height, size.height());
+  for (const QSize& size : state_->icon.availableSizes())
+    height = std::max(height, size.height());
   return height;
 }

@@ -30,7 +30,7 @@ struct TimerState {
 };
 
 // Starts the Qt application object once, on the offscreen platform when the host has no
-// display (no DISPLAY or WAYLAND_DISPLAY and QT_QPA_PLATFORM unset). Safe to call often.
+// display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset or empty). Safe to call often.
 void EnsureGui();
 
 // True when windows are not visible to anyone: the offscreen or minimal platform.

@@ -26,13 +26,17 @@ struct Section {
   std::vector<Entry> entries;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string Trim(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
+  while (begin < end && IsBlank(text[begin]))
+    ++begin;
+  while (end > begin && IsBlank(text[end - 1]))
+    --end;
   return std::string(text.substr(begin, end - begin));
 }
 
@@ -149,7 +153,8 @@ std::optional<std::vector<Section>> ReadSections(const UnicodeString& fileName) 
     const UnicodeString name = Decode(state, Trim(trimmed.substr(1, close - 1)));
     bool known = false;
     for (const Section& section : state.sections) {
-      known = known || quarvel::platform::FoldCase(section.name) == quarvel::platform::FoldCase(name);
+      known =
+          known || quarvel::platform::FoldCase(section.name) == quarvel::platform::FoldCase(name);
     }
     if (!known) state.sections.push_back(Section{name, {}});
   }
@@ -249,6 +254,7 @@ void TIniFile::ReadSection(const UnicodeString& Section, TStrings* Strings) cons
   const auto sections = ReadSections(fileName_);
   if (!sections) return;
   if (const ::Section* const found = FindSection(*sections, Section)) {
-    for (const Entry& entry : found->entries) Strings->Add(entry.key);
+    for (const Entry& entry : found->entries)
+      Strings->Add(entry.key);
   }
 }

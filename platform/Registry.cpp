@@ -75,8 +75,8 @@ QString MatchIgnoringCase(const QStringList& names, const QString& name) {
 QString ResolveKey(QSettings& settings, const QString& start, const UnicodeString& key,
                    bool create) {
   QString group = start;
-  const QStringList parts = ToQString(key).split(QRegularExpression(QStringLiteral("[\\\\/]")),
-                                                 Qt::SkipEmptyParts);
+  const QStringList parts =
+      ToQString(key).split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
   for (const QString& part : parts) {
     QString stored = MatchIgnoringCase(ChildGroups(settings, group), part);
     if (stored.isEmpty()) {
@@ -97,13 +97,17 @@ using quarvel::platform::ToQString;
 
 namespace {
 
-std::string Utf8(const UnicodeString& text) { return quarvel::UnicodeToUtf8(text); }
+std::string Utf8(const UnicodeString& text) {
+  return quarvel::UnicodeToUtf8(text);
+}
 
 }  // namespace
 
 TRegistry::TRegistry() : state_(std::make_unique<RegistryState>()) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry() {
+  CloseKey();
+}
 
 void TRegistry::SetRootKey(HKEY root) {
   CloseKey();
@@ -209,12 +213,11 @@ int TRegistry::ReadInteger(const UnicodeString& Name) const {
 }
 
 UnicodeString TRegistry::ReadString(const UnicodeString& Name) const {
-  const QString stored =
-      state_->settings == nullptr
-          ? QString()
-          : quarvel::platform::MatchIgnoringCase(
-                quarvel::platform::ChildKeys(*state_->settings, state_->group),
-                quarvel::platform::ValueKey(Name));
+  const QString stored = state_->settings == nullptr
+                             ? QString()
+                             : quarvel::platform::MatchIgnoringCase(
+                                   quarvel::platform::ChildKeys(*state_->settings, state_->group),
+                                   quarvel::platform::ValueKey(Name));
   if (stored.isEmpty()) throw ERegistryException("Failed to get data for '" + Utf8(Name) + "'");
   const QVariant value = state_->settings->value(state_->group + QLatin1Char('/') + stored);
   // A hand-written value with commas reads back as a list.

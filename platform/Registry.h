@@ -56,7 +56,9 @@ class TRegistry : public TObject {
   void CloseKey();
   bool KeyExists(const UnicodeString& Key) const;
   bool ValueExists(const UnicodeString& Name) const;
-  bool ValueExists(const AnsiString& Name) const { return ValueExists(quarvel::AnsiToUnicode(Name)); }
+  bool ValueExists(const AnsiString& Name) const {
+    return ValueExists(quarvel::AnsiToUnicode(Name));
+  }
   bool DeleteValue(const UnicodeString& Name);
   // Deletes a key with its values and subkeys.
   bool DeleteKey(const UnicodeString& Key);
@@ -69,7 +71,9 @@ class TRegistry : public TObject {
   int ReadInteger(const UnicodeString& Name) const;
   UnicodeString ReadString(const UnicodeString& Name) const;
   bool ReadBool(const UnicodeString& Name) const { return ReadInteger(Name) != 0; }
-  int ReadInteger(const AnsiString& Name) const { return ReadInteger(quarvel::AnsiToUnicode(Name)); }
+  int ReadInteger(const AnsiString& Name) const {
+    return ReadInteger(quarvel::AnsiToUnicode(Name));
+  }
   UnicodeString ReadString(const AnsiString& Name) const {
     return ReadString(quarvel::AnsiToUnicode(Name));
   }
@@ -85,7 +89,9 @@ class TRegistry : public TObject {
   void WriteString(const AnsiString& Name, const AnsiString& Value) {
     WriteString(quarvel::AnsiToUnicode(Name), quarvel::AnsiToUnicode(Value));
   }
-  void WriteBool(const AnsiString& Name, bool Value) { WriteBool(quarvel::AnsiToUnicode(Name), Value); }
+  void WriteBool(const AnsiString& Name, bool Value) {
+    WriteBool(quarvel::AnsiToUnicode(Name), Value);
+  }
 
  private:
   std::unique_ptr<quarvel::platform::RegistryState> state_;
