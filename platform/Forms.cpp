@@ -181,8 +181,11 @@ void TForm::CentreOnScreen() {
 void TForm::Show() {
   QWidget* const widget = State().widget;
   if (widget == nullptr) return;
-  if (position_ == poScreenCenter || position_ == poDesktopCenter) CentreOnScreen();
+  const bool centred = position_ == poScreenCenter || position_ == poDesktopCenter;
+  if (centred) CentreOnScreen();
   widget->show();
+  // The frame is known once the window is shown: centre again with it.
+  if (centred) CentreOnScreen();
   widget->raise();
   widget->activateWindow();
 }

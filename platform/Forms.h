@@ -2,7 +2,7 @@
 //
 // The window system (Qt Widgets) starts on first need: the first form, timer, dialog or
 // message processing starts it, on Qt's offscreen platform when the host has no display (no
-// DISPLAY or WAYLAND_DISPLAY and QT_QPA_PLATFORM unset). A caller needs to create nothing
+// DISPLAY or WAYLAND_DISPLAY, and QT_QPA_PLATFORM unset or empty). A caller needs to create nothing
 // first.
 #pragma once
 
