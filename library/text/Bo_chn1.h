@@ -14,7 +14,7 @@
 
 #include "library/geometry/Lpoint.h"
 #include "platform/Errors.h"
-#include "platform/StringList.h"
+#include "platform/Classes.h"
 #include "platform/Types.h"
 
 // ---------------------------------------------------------------------------------------------

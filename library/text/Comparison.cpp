@@ -230,7 +230,8 @@ int FindInStringList(TStrings* list, const AnsiString& word) {
   if (list == nullptr || word.empty()) return 0;
   const UnicodeString wanted = quarvel::AnsiToUnicode(word);
   for (int line = 0; line < list->Count(); ++line) {
-    const std::u16string_view text = (*list)[line];
+    const UnicodeString lineText = list->Strings(line);
+    const std::u16string_view text = lineText;
     int number = 1;
     std::size_t start = 0;
     while (true) {
