@@ -1,25 +1,75 @@
+// The program as a real process: start-up without a keyword, unknown keywords, the catalogue
+// name, and the album association from a folder with blanks.
+#include <chrono>
 #include <filesystem>
 
-#include "tests/support/TestSupport.h"
+#include "tests/transfer/TransferFixture.h"
 
 namespace {
 
 using quarvel::test::FerrymatePath;
-using quarvel::test::HermeticTest;
+using quarvel::test::HostExists;
+using quarvel::test::ReadFile;
 using quarvel::test::RunProcess;
+using quarvel::test::TransferTest;
+using Files = std::map<std::string, std::string>;
 
-class StartupTest : public HermeticTest {};
+class StartupTest : public TransferTest {};
 
 TEST_F(StartupTest, NoKeywordReturnsAtOnceFromAnyFolder) {
   // The program folder is the executable's folder: a copy anywhere still finds its library.
   const std::string copy = root() + "/elsewhere/ferrymate";
   std::filesystem::create_directories(root() + "/elsewhere");
   std::filesystem::copy_file(FerrymatePath(), copy);
+  Put(root() + "/elsewhere", {{"Gabarits/KIT A/a.png", "a"}});
   for (const auto& args : std::vector<std::vector<std::string>>{{copy}, {copy, ""}}) {
-    const auto result = RunProcess(args, {}, 20);
+    // No window system either: an unusable display would otherwise make Qt fail loudly.
+    const auto result = RunProcess(args, {{"QT_QPA_PLATFORM", "no-such-platform"}}, 20);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output, "");
   }
+  EXPECT_FALSE(HostExists(Shared()));
+}
+
+TEST_F(StartupTest, KeywordsInOtherCaseRunNoJob) {
+  Put(Program(), {{"Gabarits/KIT A/a.png", "a"}, {"Textures/KIT B/b.png", "b"}});
+  for (const std::string keyword : {"kits", "Kits", "KITS ", "ASSOCIATE"}) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = Run({keyword});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  }
+  EXPECT_EQ(Tree(Shared() + "/Gabarits et Masques"), Files{});
+  EXPECT_EQ(ReadFile(Program() + "/Gabarits/KIT A/a.png"), "a");
+  EXPECT_FALSE(HostExists(root() + "/home/.local/share/applications"));
+}
+
+TEST_F(StartupTest, CatalogueNameRunsTheJobWithoutALanguageModule) {
+  UseProgramFolder(root() + "/Outils CreateFileXML");
+  Put(Program(), {{"Gabarits/KIT A/a.png", "a"}});
+  const auto result = Run({"KITS"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(Tree(Shared()), (Files{{"Gabarits et Masques/Gabarits/KIT A/a.png", "a"}}));
+  // A module in catalogue mode would have written its translation document here.
+  EXPECT_FALSE(HostExists(Program() + "/ferrymate.XML"));
+}
+
+TEST_F(StartupTest, AssociateFromAFolderWithBlanksWritesTheThreeStores) {
+  UseProgramFolder(root() + "/Program Files/Quarvel Velumo; echo & x");
+  const auto result = Run({"ASSOCIATEVMA"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const std::string data = root() + "/home/.local/share";
+  const std::string desktop = ReadFile(data + "/applications/quarvel-album-velumo.desktop");
+  EXPECT_NE(desktop.find("\nExec=\"" + Program() + "/Velumo.exe\" %F\n"), std::string::npos)
+      << desktop;
+  EXPECT_NE(ReadFile(data + "/mime/packages/quarvel-extension-vma.xml")
+                .find("<comment>Album Velumo</comment>"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(root() + "/home/.config/mimeapps.list"),
+            "[Default Applications]\napplication/x-album-velumo=quarvel-album-velumo.desktop;\n");
+  // Nothing ran the folder's text as commands.
+  EXPECT_FALSE(HostExists(Program() + "/x"));
+  EXPECT_FALSE(HostExists(root() + "/x"));
 }
 
 }  // namespace
