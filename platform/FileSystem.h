@@ -46,7 +46,7 @@ class DirectoryEntry {
 
   int folderFd_;
   const char* hostName_;
-  unsigned char direntType_;
+  mutable unsigned char direntType_;
   mutable bool loaded_ = false;
   mutable std::uint32_t attributes_ = 0;
   mutable std::uint64_t size_ = 0;

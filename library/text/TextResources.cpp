@@ -1,6 +1,5 @@
 #include "library/text/TextResources.h"
 
-
 namespace quarvel {
 namespace {
 

@@ -29,6 +29,9 @@ class TempDir {
   std::string path_;
 };
 
+// Windows form ("C:\\...") of a host path, as the platform presents it when only C: is mapped.
+AnsiString WindowsForm(const std::string& hostPath);
+
 // Every test of this fixture runs with HOME and the XDG folders inside its own temporary
 // folder, and without QUARVEL_DRIVES, so nothing reaches the user's real files.
 class HermeticTest : public ::testing::Test {
@@ -39,7 +42,7 @@ class HermeticTest : public ::testing::Test {
   // Host path of the test's root folder.
   const std::string& root() const { return temp_.path(); }
   // Windows form of a host path.
-  static AnsiString Win(const std::string& hostPath);
+  static AnsiString Win(const std::string& hostPath) { return WindowsForm(hostPath); }
 
  private:
   TempDir temp_;
@@ -52,8 +55,8 @@ bool HostExists(const std::string& hostPath);
 void MakeDirs(const std::string& hostPath);
 
 struct ProcessResult {
-  int exitCode = -1;      // -1 when killed by a signal or not started
-  std::string output;     // standard output and standard error, interleaved
+  int exitCode = -1;   // -1 when killed by a signal or not started
+  std::string output;  // standard output and standard error, interleaved
 };
 
 // Runs a program with the given arguments (no shell), extra environment entries and a time

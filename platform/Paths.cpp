@@ -1,0 +1,356 @@
+#include "platform/Paths.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/CaseFolding.h"
+
+namespace quarvel::platform {
+namespace {
+
+int ParseDriveType(const std::string& name) {
+  static const std::map<std::string, int> kTypes = {{"removable", kDriveRemovable},
+                                                    {"fixed", kDriveFixed},
+                                                    {"remote", kDriveRemote},
+                                                    {"cdrom", kDriveCdrom},
+                                                    {"ramdisk", kDriveRamdisk}};
+  const auto found = kTypes.find(name);
+  return found == kTypes.end() ? kDriveFixed : found->second;
+}
+
+std::string WithoutFinalSlash(std::string path) {
+  while (!path.empty() && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+// Mount points in mountinfo escape blanks and a few other bytes as \ooo.
+std::string UnescapeMountField(const std::string& field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      const std::string octal = field.substr(i + 1, 3);
+      if (octal.size() == 3 &&
+          std::all_of(octal.begin(), octal.end(), [](char c) { return c >= '0' && c <= '7'; })) {
+        out.push_back(static_cast<char>(std::stoi(octal, nullptr, 8)));
+        i += 3;
+        continue;
+      }
+    }
+    out.push_back(field[i]);
+  }
+  return out;
+}
+
+std::vector<std::string> OpticalMountPoints() {
+  std::vector<std::string> mounts;
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> parts;
+    std::string part;
+    while (fields >> part)
+      parts.push_back(part);
+    const auto dash = std::find(parts.begin(), parts.end(), "-");
+    if (parts.size() < 5 || dash == parts.end() || parts.end() - dash < 3) continue;
+    const std::string& fsType = *(dash + 1);
+    const std::string& source = *(dash + 2);
+    if (fsType == "iso9660" || fsType == "udf" || source.rfind("/dev/sr", 0) == 0) {
+      mounts.push_back(UnescapeMountField(parts[4]));
+    }
+  }
+  return mounts;
+}
+
+std::vector<Drive> BuildDriveTable(const std::string& overrides) {
+  std::vector<Drive> drives = {Drive{'C', "", kDriveFixed}};
+  auto setDrive = [&drives](const Drive& drive) {
+    const auto found = std::find_if(drives.begin(), drives.end(),
+                                    [&](const Drive& d) { return d.letter == drive.letter; });
+    if (found != drives.end()) {
+      *found = drive;
+    } else {
+      drives.push_back(drive);
+    }
+  };
+  char next = 'D';
+  for (const std::string& mount : OpticalMountPoints()) {
+    if (next > 'Z') break;
+    setDrive(Drive{next++, WithoutFinalSlash(mount), kDriveCdrom});
+  }
+  std::istringstream entries(overrides);
+  std::string entry;
+  while (std::getline(entries, entry, ';')) {
+    const auto equals = entry.find('=');
+    if (equals != 1 || !std::isalpha(static_cast<unsigned char>(entry[0]))) continue;
+    std::string root = entry.substr(2);
+    std::string type = "fixed";
+    const auto comma = root.rfind(',');
+    if (comma != std::string::npos) {
+      type = root.substr(comma + 1);
+      root = root.substr(0, comma);
+    }
+    if (root.empty() || root[0] != '/') continue;
+    setDrive(Drive{static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0]))),
+                   WithoutFinalSlash(root), ParseDriveType(type)});
+  }
+  std::sort(drives.begin(), drives.end(),
+            [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+  return drives;
+}
+
+std::string DrivesOverride() {
+  const char* value = std::getenv("QUARVEL_DRIVES");
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// The table is read again when QUARVEL_DRIVES changes, or after a second (a disc may have been
+// mounted meanwhile); path conversions call it for every file of a walk.
+const std::vector<Drive>& CachedDriveTable() {
+  static std::vector<Drive> table;
+  static std::string builtFrom;
+  static std::chrono::steady_clock::time_point builtAt;
+  static bool built = false;
+  const std::string overrides = DrivesOverride();
+  const auto now = std::chrono::steady_clock::now();
+  if (!built || overrides != builtFrom || now - builtAt > std::chrono::seconds(1)) {
+    table = BuildDriveTable(overrides);
+    builtFrom = overrides;
+    builtAt = now;
+    built = true;
+  }
+  return table;
+}
+
+bool LookupDrive(char letter, Drive& drive) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  // C: is the host root unless QUARVEL_DRIVES says otherwise: no table needed.
+  if (letter == 'C' && DrivesOverride().find("C=") == std::string::npos &&
+      DrivesOverride().find("c=") == std::string::npos) {
+    drive = Drive{'C', "", kDriveFixed};
+    return true;
+  }
+  for (const Drive& d : CachedDriveTable()) {
+    if (d.letter == letter) {
+      drive = d;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Current directory of each drive that is not the current one (Windows form).
+std::map<char, UnicodeString>& OtherDriveDirectories() {
+  static std::map<char, UnicodeString> directories;
+  return directories;
+}
+
+std::string HostWorkingDirectory() {
+  std::string buffer(PATH_MAX, '\0');
+  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
+}
+
+bool ExistsOnHost(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.empty() ? "/" : path.c_str(), &st) == 0;
+}
+
+// Finds an entry of `folder` whose name equals `name` ignoring case.
+bool FindCaseVariant(const std::string& folder, const std::string& name, std::string& match) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "/" : folder.c_str()),
+                                          &::closedir);
+  if (!dir) return false;
+  const UnicodeString wanted = FoldCase(Utf8ToUnicode(name));
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate.size() < wanted.size() / 2 || candidate == "." || candidate == "..") continue;
+    if (FoldCase(Utf8ToUnicode(candidate)) == wanted) {
+      match = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Host path of the given components below a drive root, matching existing entries
+// case-insensitively where the exact name is missing.
+std::string ResolveComponents(const std::string& root, const std::vector<std::string>& parts) {
+  std::string exact = root;
+  for (const std::string& part : parts)
+    exact += "/" + part;
+  if (parts.empty()) return root.empty() ? "/" : root;
+  if (ExistsOnHost(exact)) return exact;
+
+  std::string current = root;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string candidate = current + "/" + parts[i];
+    if (ExistsOnHost(candidate)) {
+      current = candidate;
+      continue;
+    }
+    std::string match;
+    if (FindCaseVariant(current, parts[i], match)) {
+      current += "/" + match;
+      continue;
+    }
+    // Nothing of that name: the rest keeps the case given.
+    for (std::size_t k = i; k < parts.size(); ++k)
+      current += "/" + parts[k];
+    break;
+  }
+  return current;
+}
+
+}  // namespace
+
+std::vector<Drive> DriveTable() {
+  return BuildDriveTable(DrivesOverride());
+}
+
+bool FindDrive(char letter, Drive& drive) {
+  return LookupDrive(letter, drive);
+}
+
+bool IsSeparator(char16_t c) {
+  return c == u'\\' || c == u'/';
+}
+
+UnicodeString FileNamePart(const UnicodeString& path) {
+  const auto cut = path.find_last_of(u"\\/:");
+  return cut == UnicodeString::npos ? path : path.substr(cut + 1);
+}
+
+UnicodeString FolderPart(const UnicodeString& path) {
+  const auto cut = path.find_last_of(u"\\/:");
+  return cut == UnicodeString::npos ? UnicodeString() : path.substr(0, cut + 1);
+}
+
+std::string HostPath(const UnicodeString& path) {
+  if (path.empty()) return {};
+  std::string root;
+  UnicodeString rest;
+  if (path[0] == u'/' && (path.size() == 1 || path[1] != u'/')) {
+    rest = path;  // a host path
+  } else if (path.size() >= 2 && path[1] == u':' && path[0] < 0x80 &&
+             std::isalpha(static_cast<int>(path[0]))) {
+    Drive drive;
+    if (!LookupDrive(static_cast<char>(path[0]), drive)) return {};
+    if (path.size() > 2 && IsSeparator(path[2])) {
+      root = drive.hostRoot;
+      rest = path.substr(2);
+    } else {
+      // "X:name" is relative to the drive's current directory.
+      return HostPath(CurrentDirectoryOfDrive(drive.letter) + u'\\' + path.substr(2));
+    }
+  } else if (IsSeparator(path[0])) {
+    if (path.size() > 1 && IsSeparator(path[1])) return {};  // network paths: none here
+    Drive drive;
+    if (!LookupDrive(CurrentDriveLetter(), drive)) return {};
+    root = drive.hostRoot;
+    rest = path;
+  } else {
+    return HostPath(CurrentDirectory() + u'\\' + path);
+  }
+
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end]))
+      ++end;
+    const UnicodeString part = rest.substr(start, end - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(UnicodeToUtf8(part));
+    }
+    start = end + 1;
+  }
+  return ResolveComponents(root, parts);
+}
+
+UnicodeString WindowsPath(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return Utf8ToUnicode(hostPath);
+  const Drive* best = nullptr;
+  const auto& table = CachedDriveTable();
+  for (const Drive& drive : table) {
+    const std::string& root = drive.hostRoot;
+    const bool holds = root.empty() || hostPath == root ||
+                       (hostPath.rfind(root, 0) == 0 && hostPath[root.size()] == '/');
+    if (holds && (best == nullptr || root.size() > best->hostRoot.size())) best = &drive;
+  }
+  if (best == nullptr) return Utf8ToUnicode(hostPath);
+  std::string rest = hostPath.substr(best->hostRoot.size());
+  while (rest.size() > 1 && rest.back() == '/')
+    rest.pop_back();
+  if (rest.empty()) rest = "/";
+  UnicodeString out = {static_cast<char16_t>(best->letter), u':'};
+  for (const char16_t c : Utf8ToUnicode(rest))
+    out.push_back(c == u'/' ? u'\\' : c);
+  return out;
+}
+
+UnicodeString CurrentDirectory() {
+  return WindowsPath(HostWorkingDirectory());
+}
+
+char CurrentDriveLetter() {
+  const UnicodeString current = CurrentDirectory();
+  return current.size() >= 2 && current[1] == u':' ? static_cast<char>(current[0]) : 'C';
+}
+
+UnicodeString CurrentDirectoryOfDrive(char letter) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  Drive drive;
+  if (!LookupDrive(letter, drive)) return {};
+  if (letter == CurrentDriveLetter()) return CurrentDirectory();
+  const auto& others = OtherDriveDirectories();
+  const auto found = others.find(letter);
+  if (found != others.end()) return found->second;
+  return UnicodeString{static_cast<char16_t>(letter), u':', u'\\'};
+}
+
+bool SetCurrentDirectory(const UnicodeString& path) {
+  const std::string host = HostPath(path);
+  struct stat st;
+  if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const UnicodeString previous = CurrentDirectory();
+  if (::chdir(host.c_str()) != 0) return false;
+  const UnicodeString now = CurrentDirectory();
+  auto& others = OtherDriveDirectories();
+  if (!previous.empty()) others[static_cast<char>(previous[0])] = previous;
+  others.erase(static_cast<char>(now[0]));
+  return true;
+}
+
+UnicodeString ExecutablePath() {
+  std::string buffer(PATH_MAX, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0) return {};
+  buffer.resize(static_cast<std::size_t>(length));
+  return WindowsPath(buffer);
+}
+
+UnicodeString TemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = (tmp != nullptr && tmp[0] == '/') ? tmp : "/tmp";
+  folder = WithoutFinalSlash(folder);
+  UnicodeString windows = WindowsPath(folder.empty() ? "/" : folder);
+  if (windows.empty() || !IsSeparator(windows.back())) windows += u'\\';
+  return windows;
+}
+
+}  // namespace quarvel::platform
