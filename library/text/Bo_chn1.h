@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "library/geometry/Lpoint.h"
+#include "platform/Errors.h"
 #include "platform/Types.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -129,6 +132,112 @@ int FindFirstOfInAnsiString(const AnsiString& s, const AnsiString& set, int from
 // ---------------------------------------------------------------------------------------------
 // Text forms of values
 // ---------------------------------------------------------------------------------------------
+//
+// Rectangles, points, vectors, small maps, versions and dates as short texts, both ways.
+// Integers are written in decimal and read back with a strict decimal conversion that throws
+// EConvertError on a text that is not an integer (surrounding blanks are allowed). Floats are
+// written in their shortest round-trip form ("1.5", "0.1", "1e+20") with "." as the decimal
+// mark, whatever the host's locale; the readers accept "." or "," as the mark.
+
+// '20 10 60 50' for Left 10, Top 20, Right 50, Bottom 60: Top, Left, Bottom, Right, one blank
+// between them.
+AnsiString TRect2AnsiString(TRect r);
+// Reads the form above with ToIntInString. Never throws on missing numbers: a number without a
+// blank after it is read again for the following edges ('7' gives 7, 7, 7, 7).
+TRect AnsiString2TRect(AnsiString s);
+
+// 'X Y'; read back the same way as the rectangle form.
+AnsiString TPoint2AnsiString(TPoint p);
+TPoint AnsiString2TPoint(AnsiString s);
+
+// Left, Top, Right, Bottom, each followed by `sep`: '10;20;50;60;'.
+AnsiString RectToString(TRect r, const AnsiString& sep);
+// Reads elements 1 to 4 of the form above; throws EConvertError when one of them is missing or
+// is not an integer.
+TRect StringToRect(const AnsiString& s, const AnsiString& sep);
+
+// The float rectangle as left, top, right, bottom, each followed by `sep`: '0.5;1;2.25;3;'.
+AnsiString RectToString(TRectf r, const AnsiString& sep);
+// Reads the form above with StringToFloat: a missing element reads as 0; a malformed one
+// throws EConvertError.
+TRectf StringToRectf(const AnsiString& s, const AnsiString& sep);
+
+// x and y, each followed by `sep`: '3;-4;' for an integer point, '1.5;2;' for a float one.
+AnsiString PointToString(TPoint p, const AnsiString& sep);
+AnsiString PointToString(TPointf p, const AnsiString& sep);
+// Reads either form above as a float point, like StringToRectf.
+TPointf StringToPointf(const AnsiString& s, const AnsiString& sep);
+
+// The integer whose text starts at 1-based position `start` of `s` (a start below 1 counts as
+// 1): of at most 20 characters, leading blanks are skipped, characters other than ASCII
+// letters, digits, blank, "-" and "." are dropped, and the first word is read. '3.5' and an
+// empty word read 0; a word with "-" reads the negated digits after its first "-" ('x-5' is
+// -5). Throws EConvertError when the word (after its "-") is not an integer.
+int ToIntInString(const AnsiString& s, int start);
+
+// '1,2,3' for {1, 2, 3} and ","; the empty text for an empty vector.
+UnicodeString CompressIntVect(const std::vector<int>& values, const UnicodeString& sep);
+// The reverse; an empty text gives an empty vector. Throws EConvertError when an element is
+// not an integer (an empty element included). An empty separator reads the whole text as one
+// element.
+std::vector<int> DecompressIntVect(const UnicodeString& s, const UnicodeString& sep);
+
+// 'true,false' for {true, false} and ",".
+UnicodeString CompressBoolVect(const std::vector<bool>& values, const UnicodeString& sep);
+// The reverse: an element is true exactly when it is "true" ('TRUE' is false).
+std::vector<bool> DecompressBoolVect(const UnicodeString& s, const UnicodeString& sep);
+
+// One line per pair in key order: key, blank, value, line feed.
+AnsiString GetTextMas(const std::map<AnsiString, AnsiString>& map);
+// Replaces the map's content with the pairs of `text`: per line, tabs become blanks, blanks
+// are trimmed and reduced, the first word (at most 300 characters) is the key and the rest (at
+// most 300 characters) the value. Lines without key are skipped; a repeated key keeps the value
+// of its first line.
+void SetTextMas(std::map<AnsiString, AnsiString>& map, const AnsiString& text);
+
+// Compares two versions 'a.b.c.d' part by part as integers: -1 when `a` is lower, 0 when equal,
+// 1 when higher; -2 when either does not have exactly four parts. Throws EConvertError when a
+// part is not an integer.
+int CompareVersion(const AnsiString& a, const AnsiString& b);
+
+// Reads a float with "." or "," as decimal mark (the last of them counts as the mark):
+// '1,5' and '1.5' are 1.5. The empty text gives 0. Throws EConvertError otherwise.
+long double StringToFloat(const AnsiString& s);
+long double StringToFloat(const UnicodeString& s);
+
+// The integer value of `s` when IsNumeric(s), else `def`. A lone sign ('+', '-') gives `def`.
+// Throws EConvertError when the number does not fit in an int.
+int StrToValue(AnsiString s, int def);
+
+// True when `s` is digits with an optional leading "+" or "-"; blanks anywhere, or nothing but
+// blanks, make it false.
+bool IsNumeric(const AnsiString& s);
+
+// 1234567 with '.' gives '1.234.567'; the sign stays in front of the digits: -1234 gives
+// '-1.234'.
+AnsiString SeparateurMillier(int value, char sep);
+
+// The Roman numeral of one to three decimal digits: '14' gives 'XIV', '999' 'CMXCIX', '0' ''.
+// Any other text (empty, longer than three characters, a non-digit) gives the empty text.
+AnsiString NombreRomain(const AnsiString& digits);
+
+// Writes the sortable form of `date` into `dst` and returns `dst`: 'DD?MM?YYYY' gives
+// 'YYYYMMDD', a 4-character year is copied, any other length gives ''. A null or shorter-than-4
+// date gives '' and returns null. `dst` must hold 9 bytes; a null `dst` returns null.
+char* TransDateTri(const char* date, char* dst);
+
+// Swaps day and month in place ('12/05/2004' becomes '05/12/2004') and returns `date`. A text
+// shorter than 5 characters is left as it is.
+char* InverseJourMoisDate(char* date);
+
+// The two-digit month of an English or French month abbreviation, case and blanks ignored:
+// 'aou ' gives '08'. Anything else gives '01'.
+AnsiString GetMois(AnsiString month);
+
+// A message-header date 'Www, DD Mon YYYY ...' as 'DD-MM-YYYY' ('Tue, 05 Aug 2003 10:00' gives
+// '05-08-2003'). Without a comma the whole text is read; runs of blanks count as one; missing
+// words give empty parts.
+AnsiString FormatDateNews(AnsiString date);
 
 // ---------------------------------------------------------------------------------------------
 // Case, accents and character sets
@@ -145,6 +254,73 @@ int FindFirstOfInAnsiString(const AnsiString& s, const AnsiString& set, int from
 // ---------------------------------------------------------------------------------------------
 // Boolean term equations
 // ---------------------------------------------------------------------------------------------
+//
+// A condition over numbered criteria written in words: '1 et ( 2 ou non 3 )' ("et" and, "ou"
+// or, "non" not, numbers from 1). Tokens are separated by blanks (a run of blanks counts as
+// one). Evaluation uses three values: a criterion outside the known range is unknown.
+
+class TEquation {
+ public:
+  // Keeps a copy of the condition text (whole, no length limit); null is the empty condition.
+  explicit TEquation(const char* text);
+
+  // Checks the condition against criterion numbers 1 to `maxTerm`. Returns true when valid;
+  // `err` receives 0 or the error code (1 a ")" too many, 2 a misplaced operator or an
+  // operator at the end, 3 a criterion 0 or not a number, 4 a criterion above `maxTerm`, 5 a
+  // criterion where an operator is expected or a "(" left open, 6 a ")" where a criterion is
+  // expected). A condition without tokens is valid.
+  bool Validite(short& err, int maxTerm) const;
+
+  // Evaluates the condition: criterion n is values[n-1]; it is unknown when n is 0, beyond
+  // `values`, or beyond `maxTerm` (0: no limit). Returns true when the result is true;
+  // `*unknown` (when not null) receives whether it is unknown. Tokens that are neither
+  // operators nor numbers are ignored; a malformed condition is unknown. No tokens: false.
+  bool Resolution(std::vector<bool>& values, int maxTerm, bool* unknown) const;
+
+  // Evaluates a compact form, one character per token ("0" false, "1" true, "2" unknown, "*"
+  // and, "+" or, "!" not, "(" and ")"): returns 0, 1 or 2. A malformed form (unbalanced
+  // parentheses, an operator without operand, two operands without operator, an empty group,
+  // another character, null) gives 2.
+  static int ResolutionEquationBinaire(const char* compact);
+
+  // Finds the innermost group of `compact` (its first ")" and the nearest "(" before it),
+  // copies the text between them into `inner` and points `pos` at that "(". `inner` must hold
+  // strlen(compact) + 1 bytes. Returns false, with `inner` empty and `pos` null, when there is
+  // no such group.
+  static bool Extraire(char* compact, char* inner, char*& pos);
+
+  // Reduces a compact form without parentheses to one character in place, applying Calcul
+  // while the text has two or more characters. A text that cannot be reduced (or reduces to
+  // something else than "0", "1" or "2") becomes "2".
+  static void Reduire(char* compact);
+
+  // Applies one operator in place: the last "!", else the first "*", else the first "+",
+  // replacing it and its operands by the result. Returns false, leaving the text unchanged,
+  // when there is no operator or the chosen one lacks an operand among "0", "1", "2".
+  static bool Calcul(char* compact);
+
+  // True for the empty condition.
+  bool IsNull() const;
+
+ private:
+  AnsiString text_;
+};
+
+// Normalises the spacing of a condition in place and returns `text`: lower-case, one blank
+// around every "(", ")", "et", "ou" and "non", runs of blanks reduced, both ends trimmed:
+// '1et(2 OU non3)' becomes '1 et ( 2 ou non 3 )'. The text can grow: the buffer must hold
+// 2 * strlen(text) + 1 bytes. A null text returns null.
+char* MiseEnFormeEquation(char* text);
+
+// The French message of a Validite error code 1 to 6; the empty text for any other code.
+AnsiString RetMsgErreurValiditeEquation(short err);
+
+namespace quarvel {
+
+// MiseEnFormeEquation without the buffer-size condition: the normalised copy of `text`.
+AnsiString FormatEquationText(std::string_view text);
+
+}  // namespace quarvel
 
 // ---------------------------------------------------------------------------------------------
 // General string operations

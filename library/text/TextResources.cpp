@@ -16,6 +16,20 @@ constexpr Resource kResources[] = {
     // -- General string operations: ordinal suffixes and words (1990 to 2029) --
 
     // -- Boolean term equations: error messages (2110 to 2115) --
+    {2110,
+     "Parenth\xE8se fermante en trop : une \xAB ) \xBB ne correspond \xE0 aucune \xAB ( \xBB."},
+    {2111,
+     "Op\xE9rateur mal plac\xE9 : un crit\xE8re est attendu, \xAB non \xBB ne peut pas suivre un "
+     "crit\xE8re, et la condition ne peut pas se terminer par un op\xE9rateur."},
+    {2112, "Num\xE9ro de crit\xE8re incorrect : il vaut 0 ou ce n'est pas un nombre."},
+    {2113, "Num\xE9ro de crit\xE8re trop grand : ce crit\xE8re n'existe pas."},
+    {2114,
+     "Op\xE9rateur attendu entre deux crit\xE8res, ou parenth\xE8se ouverte qui n'est jamais "
+     "ferm\xE9"
+     "e."},
+    {2115,
+     "Parenth\xE8se fermante mal plac\xE9"
+     "e : un crit\xE8re est attendu avant la \xAB ) \xBB."},
 
     {0, nullptr},  // end marker, never returned
 };
