@@ -66,7 +66,9 @@ bool BothPresent(std::string_view a, std::string_view b) {
 // --- Characters and substrings ----------------------------------------------------------------
 
 char* InsereCar(char* s, int pos, char c) {
-  return InsereChn(s, pos, AnsiString(1, c).c_str());
+  AnsiString text(s);
+  text.insert(ClampedPosition(pos, text.size()), 1, c);
+  return CopyBack(text, s);
 }
 
 char* InsereChn(char* s, int pos, const char* t) {
