@@ -32,9 +32,7 @@ class DialogTest : public TransferTest {
     dialog_ = std::make_unique<TFormCopyTextures>(nullptr);
     return *dialog_;
   }
-  TFormCopyTextures& Dialog() {
-    return Dialog(AnsiToUnicode(Win(Program() + "/ferrymate")));
-  }
+  TFormCopyTextures& Dialog() { return Dialog(AnsiToUnicode(Win(Program() + "/ferrymate"))); }
   // `count` kits of `files` flat files each below a content folder of the program.
   void Kits(const std::string& folder, int count, int files) {
     for (int k = 0; k < count; ++k) {
@@ -45,7 +43,8 @@ class DialogTest : public TransferTest {
   }
   static std::size_t FileCount(const Files& tree) {
     std::size_t count = 0;
-    for (const auto& [path, content] : tree) count += path.back() != '/';
+    for (const auto& [path, content] : tree)
+      count += path.back() != '/';
     return count;
   }
 
@@ -162,8 +161,7 @@ TEST_F(DialogTest, WalksStartedAfterCancelHandleTheirFirstEntryOnly) {
   }
   Put(Program(), {{"CadresPNG/1.png", "1"}, {"CadresPNG/2.png", "2"}});
   TFormCopyTextures& dialog = Dialog();
-  const std::string virtualStore =
-      quarvel::platform::HostPath(AnsiToUnicode(GetVirtualStore()));
+  const std::string virtualStore = quarvel::platform::HostPath(AnsiToUnicode(GetVirtualStore()));
   Put(virtualStore, {{"old.txt", "old"}});
   dialog.btAnnulerClick(dialog.btAnnuler);
   dialog.TransfertKits();

@@ -34,8 +34,8 @@ class KitsTest : public TransferTest {
                        {"CadresPNG/top.png", "top"},
                    });
     ::chmod((Program() + "/Textures/KIT Ete/ro.png").c_str(), 0444);
-    Put(shared, {{"Textures/KIT Ete/ro.png", "ete-ro-old"},
-                 {"Textures/KIT Hiver/snow.png", "snow-old"}});
+    Put(shared,
+        {{"Textures/KIT Ete/ro.png", "ete-ro-old"}, {"Textures/KIT Hiver/snow.png", "snow-old"}});
     Put(virtualStore, {{"a/b.txt", "vs"}, {"c.txt", "vs"}});
   }
 
@@ -51,19 +51,19 @@ class KitsTest : public TransferTest {
                            {"ModelesSVG/", ""},
                            {"CadresPNG/x/y/", ""},
                        }));
-    EXPECT_EQ(Tree(shared), (Files{
-                                {"Gabarits et Masques/Gabarits/KIT Noel/a/f1", "noel-1"},
-                                {"Gabarits et Masques/Gabarits/KIT Noel/a/b/f2", "noel-2"},
-                                {"Gabarits et Masques/Gabarits/KIT Noel/f3", "noel-3"},
-                                {"Gabarits et Masques/Gabarits/Divers/Mini album 1/page.png",
-                                 "mini"},
-                                {"Textures/KIT Ete/ro.png", "ete-ro-new"},
-                                {"Textures/KIT Ete/sun.png", "sun"},
-                                {"Textures/KIT Hiver/snow.png", "snow-new"},
-                                {"Modeles/Mes Modèles/m.svg", "modele"},
-                                {"Embellissements/Cadres/x/y/c.png", "cadre"},
-                                {"Embellissements/Cadres/top.png", "top"},
-                            }));
+    EXPECT_EQ(Tree(shared),
+              (Files{
+                  {"Gabarits et Masques/Gabarits/KIT Noel/a/f1", "noel-1"},
+                  {"Gabarits et Masques/Gabarits/KIT Noel/a/b/f2", "noel-2"},
+                  {"Gabarits et Masques/Gabarits/KIT Noel/f3", "noel-3"},
+                  {"Gabarits et Masques/Gabarits/Divers/Mini album 1/page.png", "mini"},
+                  {"Textures/KIT Ete/ro.png", "ete-ro-new"},
+                  {"Textures/KIT Ete/sun.png", "sun"},
+                  {"Textures/KIT Hiver/snow.png", "snow-new"},
+                  {"Modeles/Mes Modèles/m.svg", "modele"},
+                  {"Embellissements/Cadres/x/y/c.png", "cadre"},
+                  {"Embellissements/Cadres/top.png", "top"},
+              }));
     // Emptied, the folder itself kept.
     EXPECT_EQ(Tree(virtualStore), Files{});
     EXPECT_TRUE(quarvel::test::HostExists(virtualStore));
@@ -118,6 +118,7 @@ TEST_F(KitsTest, ProgramInsideTheSharedFolderLeavesItsOwnKitsAlone) {
   EXPECT_EQ(tree, (Files{{"Textures/KIT A/a.png", "a"},
                          {"Textures/KIT A/sub/b.png", "b"},
                          {"Embellissements/Kit B/c.png", "c"},
+                         {"Gabarits/", ""},
                          {"Gabarits et Masques/Gabarits/KIT C/d.png", "d"}}));
 }
 

@@ -21,8 +21,9 @@ TEST_F(TexturesTest, EveryDiscIsCopiedInDriveOrderAndFixedDrivesAreIgnored) {
   Put(root() + "/discE", discE);
   Put(root() + "/disk", {{"Textures/fixe.jpg", "fixe"}});
   Put(root() + "/discF", {{"Autre/x.jpg", "x"}});
-  const std::string drives = "D=" + root() + "/discD,cdrom;E=" + root() + "/discE,cdrom;F=" +
-                             root() + "/discF,cdrom;G=" + root() + "/disk,fixed";
+  const std::string drives = "D=" + root() + "/discD,cdrom;E=" + root() +
+                             "/discE,cdrom;F=" + root() + "/discF,cdrom;G=" + root() +
+                             "/disk,fixed";
   const auto result = Run({"TEXTURES"}, {{"QUARVEL_DRIVES", drives}});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(Tree(Shared() + "/Textures"), (Files{{"bois/chene.jpg", "chene-E"},
@@ -43,10 +44,9 @@ TEST_F(TexturesTest, OldTexturesMoveIntoTheVersionedFolder) {
                   {"Textures/papier.jpg", "papier-new"}});
   Put(Shared(), {{"Textures/Textures version 2/papier.jpg", "papier-old"}});
   EXPECT_EQ(Run({"OLDTEXTURES"}).exitCode, 0);
-  EXPECT_EQ(Tree(Shared() + "/Textures"),
-            (Files{{"Textures version 2/bois/chene.jpg", "chene"},
-                   {"Textures version 2/bois/fin/pin.jpg", "pin"},
-                   {"Textures version 2/papier.jpg", "papier-new"}}));
+  EXPECT_EQ(Tree(Shared() + "/Textures"), (Files{{"Textures version 2/bois/chene.jpg", "chene"},
+                                                 {"Textures version 2/bois/fin/pin.jpg", "pin"},
+                                                 {"Textures version 2/papier.jpg", "papier-new"}}));
   // The old folders remain, empty.
   EXPECT_EQ(Tree(Program() + "/Textures"), (Files{{"bois/fin/", ""}}));
 }
