@@ -82,18 +82,20 @@ bool GlobMatch(std::u16string_view name, std::u16string_view mask) {
       return false;
     }
   }
-  while (m < mask.size() && mask[m] == u'*') ++m;
+  while (m < mask.size() && mask[m] == u'*')
+    ++m;
   return m == mask.size();
 }
 
-bool MatchesAll(const UnicodeString& mask) { return mask == u"*" || mask == u"*.*"; }
+bool MatchesAll(const UnicodeString& mask) {
+  return mask == u"*" || mask == u"*.*";
+}
 
 // A unique name for a file being written beside `target`.
 std::string TemporarySibling(const std::string& target) {
   static std::mt19937_64 generator{std::random_device{}()};
   char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%016llx",
-                static_cast<unsigned long long>(generator()));
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
   return HostParent(target) + "/." + HostName(target) + ".part-" + suffix;
 }
 
@@ -304,6 +306,34 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
   return placed;
 }
 
+bool CopyFileContents(const UnicodeString& from, const UnicodeString& to) {
+  const std::string source = HostPath(from);
+  const std::string target = HostPath(to);
+  if (source.empty() || target.empty()) return false;
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat sourceSt;
+  if (!in.valid() || ::fstat(in.get(), &sourceSt) != 0 || !S_ISREG(sourceSt.st_mode)) {
+    return false;
+  }
+  struct stat targetSt;
+  if (::stat(target.c_str(), &targetSt) == 0 &&
+      (S_ISDIR(targetSt.st_mode) ||
+       (targetSt.st_dev == sourceSt.st_dev && targetSt.st_ino == sourceSt.st_ino))) {
+    return false;
+  }
+  FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!out.valid()) return false;
+  if (CopyBytes(in.get(), out.get()) && out.close()) return true;
+  ::unlink(target.c_str());
+  return false;
+}
+
+std::int64_t PathSize(const UnicodeString& path) {
+  struct stat st;
+  if (!StatHost(HostPath(path), st)) return -1;
+  return S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
+}
+
 bool RenameEntry(const UnicodeString& from, const UnicodeString& to) {
   const std::string source = HostPath(from);
   std::string target = HostPath(to);
@@ -351,7 +381,8 @@ bool CreateDirectory(const UnicodeString& path) {
 
 bool RemoveDirectory(const UnicodeString& path) {
   std::string host = HostPath(path);
-  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  while (host.size() > 1 && host.back() == '/')
+    host.pop_back();
   struct stat st;
   if (host.empty() || ::lstat(host.c_str(), &st) != 0) return false;
   if (S_ISLNK(st.st_mode)) {
