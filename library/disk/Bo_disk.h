@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/SpecialFolders.h"
 #include "platform/Types.h"
@@ -113,6 +115,53 @@ void DeleteDataFile(const UnicodeString& folder);
 // ---------------------------------------------------------------------------------------------
 // Folder walks and recursive operations
 // ---------------------------------------------------------------------------------------------
+// Walks of folder trees. Every walk adds a final "\" to the folder path when it has none, takes
+// entries in the file system's order (hidden ones included) and never descends into a link to
+// a folder. A folder that cannot be read contributes nothing; nothing here throws.
+
+// True when a bare folder name is kit content: its upper-case form (Windows-1252 letters,
+// accented ones included) contains "16A" or "KIT", equals "MES GABARITS", or contains both
+// "MINI" and "ALBUM"; or the name is exactly "Mes Modèles" (case-sensitive).
+bool IsDirectoryToTransfert(const AnsiString& name);
+
+// Number of entries in the tree: files and folders at all depths, or files alone.
+int CountFileAndDirInDirectory(AnsiString folder, bool filesOnly);
+
+// Number of entries whose extension (from the last ".", upper-cased) occurs in the upper-cased
+// `extensions` text, scrambled names ("c_...") excepted. Folders are counted like files when
+// their name matches; with `topLevelOnly` the walk does not descend.
+int CountFileAndDirInDirectoryExtended(AnsiString folder, bool topLevelOnly, AnsiString extensions);
+
+// Number of subfolders at all depths (links to folders count, but are not entered).
+int CountDirInDirectory(AnsiString folder);
+
+// Total bytes of the files of the tree, as a 64-bit count.
+std::int64_t SizeOfDirectory(AnsiString folder);
+
+// Copies (or, with `move`, renames) the entries of `source` matching `mask` into `target`,
+// which is created with its parents when missing (0 when that fails). Subfolders are visited
+// only when their own name matches the mask. `progress`, when given, is incremented for every
+// entry before it is handled; a non-zero `*cancel` stops every level after the entry in hand.
+// Pending interface messages are processed after each entry. Result: files copied or moved.
+// A target that is the source or lies inside it is never walked into, so the copy ends; links
+// to folders are neither entered nor copied.
+int CopyDirectory(AnsiString source, AnsiString target, bool move, int* progress, int* cancel,
+                  AnsiString mask);
+
+// Deletes everything in the folder (read-only and hidden files included; a link is removed
+// itself, never what it points to), then with `removeFolder` the folder itself: the result is
+// whether that removal succeeded. Without it the result is true. A folder path that is itself a
+// link is only unlinked (with `removeFolder`) or left alone.
+bool DeleteDirectoryRecursif(AnsiString folder, bool removeFolder);
+
+// The bare names of the entries of `folder` matching `mask` that are not folders, unsorted, in
+// a new list the caller owns. Never recursive.
+std::unique_ptr<std::vector<UnicodeString>> ListFilesDirectory(AnsiString folder, AnsiString mask);
+
+// True when for one element of the "|"-separated `types` list (trimmed, then its first
+// character and last six characters dropped, leaving a content name N) the folder holds an
+// entry matching N.gw\N.* (a file, or a folder that is not hidden).
+bool ExisteFichiersTypes(const AnsiString& folder, const AnsiString& types);
 
 // ---------------------------------------------------------------------------------------------
 // File integrity digests
