@@ -321,6 +321,48 @@ bool SetCurrentDirectory(const UnicodeString& path) {
   return true;
 }
 
+UnicodeString FullPathName(const UnicodeString& path) {
+  if (path.empty()) return {};
+  if (path[0] == u'/' && (path.size() == 1 || path[1] != u'/')) {
+    const UnicodeString windows = WindowsPath(UnicodeToUtf8(path));
+    return windows.empty() || windows[0] == u'/' ? windows : FullPathName(windows);
+  }
+  if (IsSeparator(path[0]) && path.size() > 1 && IsSeparator(path[1])) {
+    UnicodeString network = path;  // a network path: separators only
+    for (char16_t& c : network) c = c == u'/' ? u'\\' : c;
+    return network;
+  }
+  UnicodeString absolute;
+  if (path.size() >= 2 && path[1] == u':') {
+    absolute = path.size() > 2 && IsSeparator(path[2])
+                   ? path
+                   : CurrentDirectoryOfDrive(static_cast<char>(path[0])) + u'\\' + path.substr(2);
+  } else if (IsSeparator(path[0])) {
+    absolute = UnicodeString{static_cast<char16_t>(CurrentDriveLetter()), u':'} + path;
+  } else {
+    absolute = CurrentDirectory() + u'\\' + path;
+  }
+  if (absolute.size() < 2 || absolute[1] != u':') return absolute;
+  std::vector<UnicodeString> parts;
+  std::size_t start = 2;
+  while (start <= absolute.size()) {
+    std::size_t end = start;
+    while (end < absolute.size() && !IsSeparator(absolute[end])) ++end;
+    const UnicodeString part = absolute.substr(start, end - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  UnicodeString full = absolute.substr(0, 2);
+  for (const UnicodeString& part : parts) full += u'\\' + part;
+  // A final separator stays, as GetFullPathName keeps it.
+  if (parts.empty() || IsSeparator(absolute.back())) full += u'\\';
+  return full;
+}
+
 UnicodeString ExecutablePath() {
   std::string buffer(PATH_MAX, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());

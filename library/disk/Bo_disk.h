@@ -12,6 +12,7 @@
 
 #include "platform/SpecialFolders.h"
 #include "platform/Types.h"
+#include "platform/WindowMessages.h"
 
 // ---------------------------------------------------------------------------------------------
 // Path normalisation and existence tests
@@ -170,6 +171,54 @@ bool ExisteFichiersTypes(const AnsiString& folder, const AnsiString& types);
 // ---------------------------------------------------------------------------------------------
 // Environment, other instances and packaged resources
 // ---------------------------------------------------------------------------------------------
+// Where the program stands: its virtual-store folder, special folders, another running
+// instance of it, the partner logo and the packaged resources.
+
+// The program folder's virtual-store path: the local application-data folder, "\VirtualStore",
+// then the executable's folder without its drive ("C:\opt\app" gives
+// "...\VirtualStore\opt\app\"). Ends in "\".
+AnsiString GetVirtualStore();
+
+// The folder service's answer for a key (see GetSpecialFolderPath) with one final separator
+// removed; empty for a key it does not know.
+UnicodeString GetWindowsFolderPath(const UnicodeString& key, bool create);
+
+// True when another process runs from an executable of the same file name as this one
+// (exact, case-sensitive comparison of name and extension).
+bool SearchProcessVO();
+
+// Globals of the other-instance window search: the process searched and the last window of
+// class "TFormMain" found in it (0 when none).
+extern std::uint32_t IDProcessSearch;
+extern quarvel::platform::WindowHandle HWindowFind;
+
+// Hands a text to the main window (class "TFormMain") of the first other instance found: the
+// text goes into the global atom table and message 0x400 is posted with the atom as first
+// parameter, 0 as second; the receiver reads and deletes the atom. False when that instance has
+// no such window, the text makes no atom (empty, over 255 characters) or the post fails (the
+// atom is then deleted again).
+bool SendMessageOtherVO(const UnicodeString& text);
+
+// Reads section "LOGO", keys "TEXT", "URL" and "IMAGE" of "InfoLogo.ini" in the program folder
+// (Windows INI rules: names ignore case, values trimmed, one pair of enclosing quotes removed;
+// lines beyond 200 characters are cut). Then makes the program folder the current directory and
+// turns a non-empty image path into a full path (relative ones from the program folder). A
+// missing file or key gives empty texts.
+void GetInfoLogoPartenaire(AnsiString& text, AnsiString& address, AnsiString& image);
+
+// Runs the packaged resource archive base + "\Archive\applicationdata.exe" with the arguments
+// "-p<password>", "-o<target host folder>", "-y", ">", "nul" (no shell: each is one argument,
+// whatever blanks it holds) and waits for it. Only when it ran and exited with status 0 is the
+// "\Archive\" folder deleted, and the result true; otherwise everything stays and the result
+// is false. The password comes from quarvel::ResourceArchivePassword() and never appears in a
+// log, an error text or the terminal.
+bool ExtractRessourcesDeluxe(UnicodeString base, UnicodeString target);
+
+namespace quarvel {
+// The archive password: the environment setting QUARVEL_RESOURCE_ARCHIVE_PASSWORD when set and
+// not empty, else the built-in default.
+AnsiString ResourceArchivePassword();
+}  // namespace quarvel
 
 // ---------------------------------------------------------------------------------------------
 // Drives and low-level file helpers
