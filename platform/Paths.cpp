@@ -166,15 +166,40 @@ bool ExistsOnHost(const std::string& path) {
   return ::lstat(path.empty() ? "/" : path.c_str(), &st) == 0;
 }
 
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 // Finds an entry of `folder` whose name equals `name` ignoring case.
 bool FindCaseVariant(const std::string& folder, const std::string& name, std::string& match) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "/" : folder.c_str()),
                                           &::closedir);
   if (!dir) return false;
   const UnicodeString wanted = FoldCase(Utf8ToUnicode(name));
+  const bool asciiName = IsAscii(name);
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view candidate = entry->d_name;
     if (candidate.size() < wanted.size() / 2 || candidate == "." || candidate == "..") continue;
+    // Two ASCII names match only with the same length: no conversion needed to tell.
+    if (asciiName && IsAscii(candidate)) {
+      if (EqualsIgnoringAsciiCase(candidate, name)) {
+        match = candidate;
+        return true;
+      }
+      continue;
+    }
     if (FoldCase(Utf8ToUnicode(candidate)) == wanted) {
       match = candidate;
       return true;
@@ -192,7 +217,14 @@ std::string ResolveComponents(const std::string& root, const std::vector<std::st
   if (ExistsOnHost(exact)) return exact;
 
   std::string current = root;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  std::size_t first = 0;
+  // The common case of a new name in an existing folder: only the last part needs a search.
+  const std::string parent = exact.substr(0, exact.size() - parts.back().size() - 1);
+  if (parts.size() > 1 && ExistsOnHost(parent)) {
+    current = parent;
+    first = parts.size() - 1;
+  }
+  for (std::size_t i = first; i < parts.size(); ++i) {
     const std::string candidate = current + "/" + parts[i];
     if (ExistsOnHost(candidate)) {
       current = candidate;
