@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "platform/Forms.h"
+
 namespace quarvel::platform {
 
 void ProcessPendingMessages() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  // Without a running Qt application there is no interface to keep alive; the application
+  // object would create one.
+  if (QCoreApplication::instance() != nullptr) Application->ProcessMessages();
 }
 
 }  // namespace quarvel::platform

@@ -3,9 +3,10 @@
 
 namespace quarvel::platform {
 
-// Lets the application handle its pending events once (input, timers, posted calls), so that
+// Lets the application object handle its pending events once (Application->ProcessMessages():
+// input, timers, posted calls), so that
 // a long operation on the interface thread keeps the windows alive and sees a Cancel click.
-// Does nothing in a process without an application object.
+// Does nothing in a process where no Qt application runs.
 void ProcessPendingMessages();
 
 }  // namespace quarvel::platform

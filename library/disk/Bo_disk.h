@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Classes.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Types.h"
 #include "platform/WindowMessages.h"
@@ -113,6 +114,13 @@ int RenameDirectory(UnicodeString source, UnicodeString target);
 // (case-sensitive).
 void DeleteDataFile(const UnicodeString& folder);
 
+// Asks, in a modal confirmation dialog, whether the file may be overwritten (string-table
+// entries 52 and 53 around the name). First form: Yes, No and Cancel; true only for Yes.
+// Second form: Yes, No, Cancel, No to all and Yes to all; the answer's code (6, 7, 2, 9, 10).
+// Its bool argument is not consulted.
+bool ConfirmationEcrasement(const AnsiString& fileName);
+int ConfirmationEcrasement(const AnsiString& fileName, bool notConsulted);
+
 // ---------------------------------------------------------------------------------------------
 // Folder walks and recursive operations
 // ---------------------------------------------------------------------------------------------
@@ -157,7 +165,7 @@ bool DeleteDirectoryRecursif(AnsiString folder, bool removeFolder);
 
 // The bare names of the entries of `folder` matching `mask` that are not folders, unsorted, in
 // a new list the caller owns. Never recursive.
-std::unique_ptr<std::vector<UnicodeString>> ListFilesDirectory(AnsiString folder, AnsiString mask);
+std::unique_ptr<TStringList> ListFilesDirectory(AnsiString folder, AnsiString mask);
 
 // True when for one element of the "|"-separated `types` list (trimmed, then its first
 // character and last six characters dropped, leaving a content name N) the folder holds an

@@ -179,12 +179,12 @@ bool DeleteDirectoryRecursif(AnsiString folder, bool removeFolder) {
   }
 }
 
-std::unique_ptr<std::vector<UnicodeString>> ListFilesDirectory(AnsiString folder, AnsiString mask) {
-  auto names = std::make_unique<std::vector<UnicodeString>>();
+std::unique_ptr<TStringList> ListFilesDirectory(AnsiString folder, AnsiString mask) {
+  auto names = std::make_unique<TStringList>();
   try {
     folder = AjouteSlashSiNecessaire(folder);
     ForEachEntry(folder + mask, kAllEntries, [&](const fs::DirectoryEntry& entry) {
-      if (!entry.isDirectory()) names->push_back(entry.name());
+      if (!entry.isDirectory()) names->Add(entry.name());
       return true;
     });
   } catch (...) {

@@ -180,11 +180,12 @@ TEST_F(TreeWalks, ListFilesDirectoryNeverListsFolders) {
   ::symlink(H("src/sub").c_str(), H("src/link.jpg").c_str());
   auto names = ListFilesDirectory(W("src"), "*.jpg");
   ASSERT_NE(names, nullptr);
-  EXPECT_EQ(*names, std::vector<UnicodeString>{u"a.jpg"});
+  EXPECT_EQ(names->Text(), u"a.jpg\r\n");
   names = ListFilesDirectory(W("src") + "\\", "*");
-  std::sort(names->begin(), names->end());
-  EXPECT_EQ(*names, (std::vector<UnicodeString>{u".hidden.txt", u"a.jpg"}));
-  EXPECT_TRUE(ListFilesDirectory(W("missing"), "*")->empty());
+  ASSERT_EQ(names->Count(), 2);
+  EXPECT_NE(names->IndexOf(u".hidden.txt"), -1);
+  EXPECT_NE(names->IndexOf(u"a.jpg"), -1);
+  EXPECT_EQ(ListFilesDirectory(W("missing"), "*")->Count(), 0);
 }
 
 TEST_F(TreeWalks, ExisteFichiersTypesLooksForNamedContentFolders) {
