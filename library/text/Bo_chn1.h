@@ -20,6 +20,116 @@
 // ---------------------------------------------------------------------------------------------
 // Delimited element lists
 // ---------------------------------------------------------------------------------------------
+// A list keeps its elements in one text ("a;b;c"), addressed by element number from 1. Two
+// conventions live side by side:
+//  - separated lists (the char-buffer operations, and AnsiString with a one-character
+//    separator): the separator stands between elements, "a;b;c" has three elements;
+//  - terminated lists (NombreElts(AnsiString, AnsiString), RemplEltIdent, RemplEltParElt2, and
+//    the UnicodeString DecomposeChaine and GetNextElt): every element is followed by the
+//    separator, "a;b;c;" has three elements.
+// Buffer operations write into a caller-supplied buffer of at least the input's length plus one
+// and return it; a length limit of 0 means no limit. A string separator is matched whole,
+// without overlap. No operation reads outside its text: a missing element, an out-of-range
+// number or an empty input gives an empty text, 0 or -1. A null `const char*` text counts as
+// the empty text, and an empty string separator never splits (the text is one element).
+
+// Number of elements of a separated list: 0 for an empty text, else the number of separators
+// plus one. The string-separator form counts non-overlapping occurrences.
+int NombreElts(const char* s, char sep);
+int NombreElts(const char* s, const char* sep);
+int NombreElts(AnsiString s, char sep);
+// Terminated list: the number of non-overlapping occurrences of `sep` ("a;b;" has 2).
+int NombreElts(AnsiString s, AnsiString sep);
+
+// The number of ExtractFirstElt calls that empty a copy of `s` ("a;" 1, ";a" 2, "" 0), and the
+// same walk counting only the non-empty elements.
+int EltCount(AnsiString s, const AnsiString& sep);
+int EltCountNotEmpty(AnsiString s, const AnsiString& sep);
+
+// Element `n` of a separated list copied into `dst` (at most `maxLen` characters when `maxLen`
+// is not 0), always NUL-terminated; empty when `n` is below 1 or beyond the last element.
+char* EltNo(int n, const char* s, char sep, char* dst, int maxLen);
+char* EltNo(int n, const char* s, const char* sep, char* dst, int maxLen);
+// Element `n`; -1 gives the last element ("x;y;z" gives "z", "x;y;" gives ""). Empty for 0,
+// beyond the last element, and for numbers below -1.
+AnsiString EltNo(int n, const AnsiString& s, char sep);
+AnsiString EltNo(int n, const AnsiString& s, const AnsiString& sep);
+UnicodeString EltNo(int n, const UnicodeString& s, const UnicodeString& sep);
+
+// Elements `n` to the last re-joined with `sep` into `dst`. With a limit, an element that does
+// not fit is skipped while the following ones are still tried. A number below 1 counts as 1.
+char* EltAPartirNo(int n, const char* s, char sep, char* dst, int maxLen);
+
+// 0-based offset of the first character of element `n`, or -1 (also for an empty last element
+// after a final separator).
+int PosEltNo(int n, const char* s, char sep);
+// 1-based position of the `n`-th occurrence of `sep` (the separator that closes element `n`),
+// or 0.
+int PosEltNo(int n, AnsiString s, const AnsiString& sep);
+// 1-based position of the last occurrence of `sep`, or 0. Occurrences are searched from the
+// start without overlap, and one that begins right after another is found ("ab;;c" gives 4).
+int LastPosElt(AnsiString s, const AnsiString& sep);
+// Number of the element in which a cursor standing at offset `pos` lies: 1 + the separators
+// among the first `pos` characters; -1 when `pos` is negative or past the text's end.
+int NoEltWithPosCursor(const char* s, char sep, int pos);
+
+// The list rebuilt into `dst`: each element read (cut to `eltBufLen` characters when that is
+// not 0) and trimmed of blanks, element `n` replaced by `repl`, joined with blank, separator,
+// blank ("a ; x ; c"). A number outside the list only trims and re-joins.
+char* RemplEltNo(int n, const char* s, const char* repl, char sep, char* dst, int eltBufLen);
+// `elt` inserted as new element `n` before the first character of element `n`; appended at the
+// end when element `n` is empty or missing. An empty list gives `elt`.
+AnsiString InsereElt(int n, const AnsiString& s, const AnsiString& elt, char sep);
+// The list without element `n` and the separator that opened it (for element 1, the separator
+// that closed it). A missing element leaves the list unchanged.
+AnsiString SupprimeEltNo(int n, const AnsiString& s, char sep);
+// Every run of consecutive `sep` characters reduced to one; single separators at the ends stay.
+char* ElimineMultiSeparateur(const char* s, char sep, char* dst);
+AnsiString ElimineMultiSeparateur(AnsiString s, char sep);
+// In place: split on the string separator, trim blanks, drop the empty elements and join the
+// others with blank, separator, blank. The buffer must hold the joined text, which grows by two
+// characters per separator kept.
+char* FiltrerChaine(char* s, const char* sep);
+// Terminated lists of equal count merged element by element, each followed by `sep`: `a`'s
+// element where the two differ, `repl` where they are equal. Different counts give "".
+AnsiString RemplEltIdent(AnsiString a, AnsiString b, AnsiString sep, AnsiString repl);
+// Terminated lists of equal count: `b`'s element where `a`'s equals `value`, else `a`'s, each
+// followed by `sep`. Different counts give "".
+AnsiString RemplEltParElt2(const AnsiString& a, const AnsiString& b, const AnsiString& sep,
+                           const AnsiString& value);
+
+// Separated list: every element, trimmed of blanks, appended to `out` (not cleared first);
+// empty elements between separators are kept, the empty text after a final separator is not.
+// `flag` has no effect.
+void DecomposeChaine(const char* s, std::vector<AnsiString>& out, char sep, bool flag);
+// Terminated list: the elements appended untrimmed; characters after the last separator are
+// not appended ("a;b" appends only "a").
+void DecomposeChaine(const UnicodeString& s, std::vector<UnicodeString>& out, char sep);
+// `first` and `second` set to elements 1 and 2 as DecomposeChaine gives them (trimmed), each
+// left unchanged when the element does not exist.
+void DecomposeChaine2(const char* s, AnsiString& first, AnsiString& second, char sep, bool flag);
+// Returns element 1 and removes it and its separator from `s`; a text without separator is
+// returned whole and becomes empty.
+AnsiString ExtractFirstElt(AnsiString& s, const AnsiString& sep);
+UnicodeString ExtractFirstElt(UnicodeString& s, const UnicodeString& sep);
+// The element that starts after the 1-based position `pos` (0 for the first element); `pos` is
+// left on the separator that ends it. An unterminated final element is returned whole and
+// leaves `pos` at the text's length; a `pos` at or past the length gives "". A negative `pos`
+// counts as 0.
+UnicodeString GetNextElt(const UnicodeString& s, const char& sep, int& pos);
+// Splits `s` at its first character that belongs to the set `seps`: `head` gets the text before
+// it, `rest` the text after it. When `after` is not empty the search starts at the first
+// character of `s` that belongs to `after` (no split when there is none). Without a split `head`
+// is empty and `rest` is `s`.
+void SeparationChaine(AnsiString s, const AnsiString& seps, AnsiString& head, AnsiString& rest,
+                      AnsiString after);
+// 1-based position of `sub` in `s` searching after the first `from` characters, or 0; the
+// second form answers a 0-based offset, or -1. An empty `sub` is never found; a negative `from`
+// counts as 0.
+int FindInAnsiString(AnsiString s, const AnsiString& sub, int from);
+int FindInAnsiString2(AnsiString s, const AnsiString& sub, int from);
+// First 1-based position not before `from` whose character belongs to `set`, or 0.
+int FindFirstOfInAnsiString(const AnsiString& s, const AnsiString& set, int from);
 
 // ---------------------------------------------------------------------------------------------
 // Text forms of values
@@ -463,3 +573,165 @@ AnsiString FormatEquationText(std::string_view text);
 // ---------------------------------------------------------------------------------------------
 // General string operations
 // ---------------------------------------------------------------------------------------------
+// The remaining string helpers: characters and substrings, padding and trimming, joining parts
+// with punctuation, small tests and readers, ordinal wordings, abbreviating and cutting.
+// Buffer forms change a NUL-terminated buffer in place and return it; the caller guarantees
+// its size (for growing operations: room for the grown text). They never read past the
+// terminator. A "blank" is the space character only, never a tab.
+
+// Inserts `c` (or the text `t`) at the 0-based `pos`; a `pos` past the end appends, a negative
+// one inserts in front.
+char* InsereCar(char* s, int pos, char c);
+char* InsereChn(char* s, int pos, const char* t);
+// `buf` becomes the one-character text `c`, or the empty text when `c` is a blank.
+char* Car2Chn(char* buf, char c);
+// Copies `count` characters from the 1-based `start` into `dst` and terminates it; the copy
+// stops at the end of `s` (a `start` below 1 counts as 1).
+char* CopyStr(const char* s, int start, int count, char* dst);
+// Every `from` becomes `to`.
+char* RemplaceCar(char* s, char from, char to);
+AnsiString RemplaceCar(AnsiString s, char from, char to);
+// Every character found in `fromSet` becomes the character at the same position of `toSet`
+// (the first match counts); a position that `toSet` does not reach leaves the character as is.
+char* RemplaceCar(char* s, const char* fromSet, const char* toSet);
+// Every occurrence of `c` removed.
+char* EnleveCar(char* s, char c);
+AnsiString EnleveCar(AnsiString s, char c);
+// Every character of `set` replaced by a blank (not removed).
+char* EnleveCars(char* s, const char* set);
+AnsiString EnleveCars(AnsiString s, const char* set);
+// Runs of `c` reduced to one.
+char* EnleveDouble(char* s, char c);
+// Every occurrence of `from` replaced by `to`, the search continuing after the inserted text;
+// an empty `from` changes nothing.
+char* RemplaceChn(char* s, const char* from, const char* to);
+void RemplaceStringDir(AnsiString& s, const AnsiString& from, const AnsiString& to);
+AnsiString RemplaceString(AnsiString s, const AnsiString& from, const AnsiString& to);
+// Replaces `find` by `repl` in a buffer of `size` bytes where the flags allow the match to
+// stand: neither flag, the whole text; `anythingAfter` only, a prefix; `anythingBefore` only, a
+// suffix; both, the first occurrence anywhere. The result is cut to `size`-1 characters. True
+// when a replacement was made; an empty `find` never matches and a `size` below 1 changes
+// nothing. A `size` above 1000 throws std::runtime_error with string-table entry 68
+// ("Max>1000 !").
+bool SearchReplace(char* s, int size, const char* find, const char* repl, bool anythingBefore,
+                   bool anythingAfter);
+// Every "$RC$" marker replaced by a line feed.
+AnsiString RetourChariot(const AnsiString& s);
+// In place, for a web parameter: every "\" removed, blanks become "%20" and "'" "%27".
+void NettoieChnParamWeb(AnsiString& s);
+// Finds `startMark` and then `endMark` after it; false (nothing changed) when either is
+// missing. `out` gets the text between them with `extract`, else "". With `remove`, the start
+// marker and the text up to the end marker are deleted from `s` (the end marker stays).
+bool ExtraitInfo(AnsiString& s, AnsiString& out, bool remove, const AnsiString& startMark,
+                 const AnsiString& endMark, bool extract);
+// Strips the wildcard stars of a pattern and its counterpart: `leading` when `pattern` starts
+// with "*" and is longer than one character (or is "*" and `other` starts with "*"), the
+// leading stars then removed; `trailing` when `pattern` then ends with "*", removed; a final
+// "*" of `other` is removed in any case.
+void CalculEtoile(AnsiString& pattern, AnsiString& other, bool& leading, bool& trailing);
+// The trimmed text between the first `open` and the next `close`; "" when either is missing.
+AnsiString ChercheChaineEntre(char open, char close, const AnsiString& s);
+// 0 when `open` is absent; else 1 + the number of `counted` characters up to and including the
+// first `open`. That `open` and the next `close` become blanks and runs of blanks are reduced.
+int ChercheChaineEntre(char open, char close, char* s, char counted);
+
+// `c` appended until the length is `len`.
+char* Complete(char* s, int len, char c);
+// `c` put in front until the length is `len`; a leading "-" stays in front ("-5", 4, '0' gives
+// "-005").
+AnsiString CompleteGauche(AnsiString s, int len, char c);
+// `c` put in front until the length is `len` (no sign handling).
+char* CompleteGauche(char* s, int len, char c);
+// Blanks put in front until the length is `len`; returns the text's terminator.
+char* stpCompleteGauche(char* s, int len);
+// `c` appended until the length is `len`.
+AnsiString CompleteDroite(AnsiString s, int len, char c);
+// `n` blanks / `n` tabs ("" for n below 1).
+AnsiString StrEsp(int n);
+AnsiString StrTab(int n);
+// `s` repeated `n` times.
+AnsiString RepeteChn(const AnsiString& s, int n);
+// Trailing blanks removed.
+char* OteBlancFin(char* s);
+AnsiString OteBlancFin(const AnsiString& s);
+// Blanks removed at both ends.
+char* EffBlancs(char* s);
+AnsiString EffBlancs(AnsiString s);
+// Runs of blanks reduced to one.
+AnsiString EffacerMultiBlanc(AnsiString s);
+// `len` limited to `size`, then bytes `len` to `size`-1 of `buf` zeroed.
+void MenageDsChn(unsigned char& len, unsigned char* buf, unsigned char size);
+// Every byte of the `size`-byte buffer from the first NUL on zeroed (all of it without NUL).
+void MenageDsChnVide(char* buf, int size);
+
+// "," (", " when `spaced`) when both parts are non-empty, else "".
+AnsiString Virgule(const char* a, const char* b, bool spaced);
+AnsiString Virgule(const AnsiString& a, const AnsiString& b, bool spaced);
+// " ;" (" ; " when `spaced`) when both parts are non-empty, else "".
+AnsiString PointVirgule(const AnsiString& a, const AnsiString& b, bool spaced);
+// `sep`, followed by a blank when `spaced`, when both parts are non-empty, else "".
+AnsiString AjoutCarCond(const char* a, const char* b, bool spaced, const AnsiString& sep);
+// " " for a non-empty text, else "".
+AnsiString Espace(const char* s);
+AnsiString Espace(const AnsiString& s);
+// "(" + s + ")", preceded by a blank when `spaced`; "" for an empty `s`.
+AnsiString EntreParenthese(const AnsiString& s, bool spaced);
+// The text between double quotes.
+AnsiString EntreGuillemet(const AnsiString& s);
+// Appends `c` unless `s` is empty or already ends with `c`.
+void AjouteCharSiNecessaire(AnsiString& s, char c);
+
+// Decimal text of `n` written into `buf`.
+char* LtoA(long n, char* buf);
+// A decimal digit / a non-empty text of decimal digits only.
+bool IsCharNum(char c);
+bool IsChnNum(const char* s);
+// True for an empty text or when every character is a digit or `allowed` (when not 0).
+bool UniquementChiffre(const AnsiString& s, char allowed);
+// True when one of the first `n` characters (up to the terminator) is a control character.
+bool ExisteControl(const char* s, int n);
+// True for an empty text or one made only of ".".
+bool LieuVide(const AnsiString& s);
+// A key that sorts in reverse: "A"-"Z" become "Z"-"A", "0"-"9" become "9"-"0", any other
+// character "~".
+AnsiString ChaineOrdreInverse(AnsiString s);
+// -3 for an empty name, -1 when it holds one of "*+,./:\", else 0. The flag has no effect.
+int NomFichierIncorrect(const char* name, bool flag);
+// False for an empty name or one holding one of \ / : * ? " < > |, else true.
+bool NomFichierCorrect(UnicodeString& name);
+// A TRect from four comma-separated integers in the order Left, Right, Top, Bottom; a missing
+// or empty element gives 0. An element that is not an integer throws EConvertError.
+TRect ExtraitRectCommande(AnsiString s);
+// The first line of a text file (at most 99 characters), or "" when it cannot be read.
+AnsiString ReadFirstLine(const AnsiString& path);
+// Creates a new empty file "<pre><hex>.TMP" in the host's temporary folder, `pre` being the
+// first three characters of `prefix` that are allowed in a file name, and returns its Windows
+// path; "" when no file could be created.
+AnsiString GetTempFileNameA(const char* prefix);
+// The path with the first two characters of its file name removed.
+UnicodeString DeletePrefixCrypt(const UnicodeString& path);
+// The number followed by its French ordinal suffix: "1re"/"1er" for 1, "e" for any other
+// number ("21e", "2e").
+AnsiString RangNum(int n, bool feminine);
+// The ordinal word ("premier"/"première", "deuxième", ... "trentième") up to 30, RangNum beyond
+// and for negative numbers; with `capital` the first letter upper-cased.
+AnsiString RangChn(int n, bool capital, bool feminine);
+// Style 0: RangNum(n, true); 1: the decimal number; 2: RangChn(n, false, true); else "".
+AnsiString ChargeChnRang(int n, int style);
+
+// `s` shortened to at most `max` characters at a consonant, with a final "." ("Bibliothèque"
+// with 5 gives "Bibl.", "Rue de la Paix" with 3 gives "Rue"). Below 2 there is no room for the
+// point: the first `max` characters.
+AnsiString AbregeChn(const AnsiString& s, int max);
+// `s` cut in two at the last `sep` within the first `max`+1 characters: `head` gets the text
+// before it, `tail` the text after it (without a separator, the first `max` characters and the
+// rest). A text not longer than `max` is copied whole to `head`, `tail` untouched, and `head` is
+// returned; otherwise `tail` is returned.
+char* TronconneChaine(const char* s, char* head, char* tail, unsigned max, char sep);
+// Every whole word of the `sep`-separated list `words` (the module's small-word list when null
+// or empty) removed from `s`, each word read with at most `maxWord` characters (no limit when
+// 0); the result is trimmed and double blanks reduced. Words match exactly (case counts).
+char* EnlevePetitsMots(char* s, const char* words = nullptr, char sep = ' ', int maxWord = 0);
+// Every character that is neither a Windows-1252 letter nor in `keep` becomes a blank, then
+// EnlevePetitsMots(s, words, sep, maxWord).
+char* EnleveCarParasite(char* s, const char* keep, const char* words, int maxWord, char sep);

@@ -33,6 +33,40 @@ constexpr Resource kResources[] = {
     {1869, "quarvel.fr"},
 
     // -- General string operations: ordinal suffixes and words (1990 to 2029) --
+    {1990, "re"},  // after 1, feminine: "1re"
+    {1991, "er"},  // after 1, masculine: "1er"
+    {1992, "e"},   // after any other number: "2e", "21e"
+    {1999, "z\xE9roi\xE8me"},
+    {2000, "premier premi\xE8re"},  // masculine, then feminine
+    {2001, "deuxi\xE8me"},
+    {2002, "troisi\xE8me"},
+    {2003, "quatri\xE8me"},
+    {2004, "cinqui\xE8me"},
+    {2005, "sixi\xE8me"},
+    {2006, "septi\xE8me"},
+    {2007, "huiti\xE8me"},
+    {2008, "neuvi\xE8me"},
+    {2009, "dixi\xE8me"},
+    {2010, "onzi\xE8me"},
+    {2011, "douzi\xE8me"},
+    {2012, "treizi\xE8me"},
+    {2013, "quatorzi\xE8me"},
+    {2014, "quinzi\xE8me"},
+    {2015, "seizi\xE8me"},
+    {2016, "dix-septi\xE8me"},
+    {2017, "dix-huiti\xE8me"},
+    {2018, "dix-neuvi\xE8me"},
+    {2019, "vingti\xE8me"},
+    {2020, "vingt et uni\xE8me"},
+    {2021, "vingt-deuxi\xE8me"},
+    {2022, "vingt-troisi\xE8me"},
+    {2023, "vingt-quatri\xE8me"},
+    {2024, "vingt-cinqui\xE8me"},
+    {2025, "vingt-sixi\xE8me"},
+    {2026, "vingt-septi\xE8me"},
+    {2027, "vingt-huiti\xE8me"},
+    {2028, "vingt-neuvi\xE8me"},
+    {2029, "trenti\xE8me"},
 
     // -- Boolean term equations: error messages (2110 to 2115) --
     {2110,
