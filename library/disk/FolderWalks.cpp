@@ -4,6 +4,7 @@
 
 #include "library/disk/Bo_disk.h"
 #include "library/disk/InterimText.h"
+#include "library/text/Bo_chn1.h"
 #include "platform/FileSystem.h"
 #include "platform/PendingMessages.h"
 
@@ -195,10 +196,10 @@ std::unique_ptr<TStringList> ListFilesDirectory(AnsiString folder, AnsiString ma
 bool ExisteFichiersTypes(const AnsiString& folder, const AnsiString& types) {
   try {
     const AnsiString base = AjouteSlashSiNecessaire(folder);
-    const int count = quarvel::CountSeparatedElements(types, '|');
+    const int count = NombreElts(types, '|');
     bool found = false;
     for (int i = 1; i <= count && !found; ++i) {
-      const AnsiString element = quarvel::TrimBlanks(quarvel::SeparatedElement(i, types, '|'));
+      const AnsiString element = quarvel::TrimBlanks(EltNo(i, types, '|'));
       const AnsiString content = element.size() > 7 ? element.substr(1, element.size() - 7) : "";
       ForEachEntry(base + content + ".gw\\" + content + ".*", fs::kAttrDirectory,
                    [&found](const fs::DirectoryEntry&) {

@@ -16,26 +16,6 @@ AnsiString UpperCaseWindows1252(AnsiString text) {
   return text;
 }
 
-int CountSeparatedElements(const AnsiString& text, char separator) {
-  if (text.empty()) return 0;
-  int count = 1;
-  for (const char c : text)
-    count += c == separator ? 1 : 0;
-  return count;
-}
-
-AnsiString SeparatedElement(int number, const AnsiString& text, char separator) {
-  if (number < 1) return {};
-  std::size_t start = 0;
-  for (int skipped = 1; skipped < number; ++skipped) {
-    const auto next = text.find(separator, start);
-    if (next == AnsiString::npos) return {};
-    start = next + 1;
-  }
-  const auto end = text.find(separator, start);
-  return text.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start);
-}
-
 AnsiString TrimBlanks(const AnsiString& text) {
   std::size_t first = 0;
   std::size_t last = text.size();
