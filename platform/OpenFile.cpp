@@ -51,8 +51,10 @@ bool OpenFile::open(const UnicodeString& path, Access access) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat st;
-  // Only regular files: a device or a pipe could be read without end.
+  // Only regular files: a device or a pipe could be read without end. A read-only file
+  // cannot be opened for writing, as on Windows (even where the host would allow it).
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (access == Access::kWrite && (st.st_mode & S_IWUSR) == 0) ||
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return false;

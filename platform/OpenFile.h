@@ -29,7 +29,7 @@ class OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 
   // Opens a regular file (never a folder, device or pipe). False when it cannot be opened as
-  // asked.
+  // asked; a read-only file (no owner write permission) is never opened for writing.
   bool open(const UnicodeString& path, Access access);
   bool isOpen() const { return fd_ >= 0; }
 
