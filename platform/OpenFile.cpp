@@ -6,16 +6,65 @@
 
 #include <cerrno>
 #include <random>
+#include <vector>
 
 #include "platform/Paths.h"
 
 namespace quarvel::platform {
+namespace {
+
+int OpenRetrying(const std::string& host, int flags) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The host path of an absolute path taken literally ("X:\\dir\\name" of a drive of the
+// table, or "/dir/name"), without asking the disk: the path that the resolution of Paths.h
+// tries first, before it looks for names differing in case. False for a relative path.
+bool LiteralHostPath(const UnicodeString& path, std::string& host) {
+  std::u16string_view rest = path;
+  std::string root;
+  if (path.size() >= 3 && path[1] == u':' && IsSeparator(path[2])) {
+    Drive drive;
+    if (path[0] >= 0x80 || !FindDrive(static_cast<char>(path[0]), drive)) return false;
+    root = drive.hostRoot;
+    rest.remove_prefix(2);
+  } else if (path.size() < 2 || path[0] != u'/' || path[1] == u'/') {
+    return false;
+  }
+  std::vector<std::u16string_view> parts;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end]))
+      ++end;
+    const std::u16string_view part = rest.substr(start, end - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  if (parts.empty()) return false;
+  host = root;
+  for (const std::u16string_view part : parts) {
+    host += '/';
+    host += UnicodeToUtf8(part);
+  }
+  return true;
+}
+
+}  // namespace
 
 OpenFile::~OpenFile() {
   close();
 }
 
-OpenFile::OpenFile(OpenFile&& other) noexcept : fd_(other.fd_) {
+OpenFile::OpenFile(OpenFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {
   other.fd_ = -1;
 }
 
@@ -23,6 +72,7 @@ OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = other.fd_;
+    size_ = other.size_;
     other.fd_ = -1;
   }
   return *this;
@@ -30,9 +80,8 @@ OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
 
 bool OpenFile::open(const UnicodeString& path, Access access) {
   close();
-  const std::string host = HostPath(path);
-  if (host.empty()) return false;
-  // Non-blocking only for the open itself, so that a named pipe cannot hang it.
+  // Non-blocking, so that opening a named pipe cannot hang; on the regular files that are
+  // kept open it changes nothing.
   int flags = O_CLOEXEC | O_NONBLOCK;
   switch (access) {
     case Access::kRead:
@@ -45,28 +94,32 @@ bool OpenFile::open(const UnicodeString& path, Access access) {
       flags |= O_WRONLY | O_CREAT | O_EXCL;
       break;
   }
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  // An existing file is first tried under its name as written, which is what the
+  // case-insensitive resolution would give for it anyway; only when that name does not exist
+  // is the path resolved. A new file is always resolved, so that it never stands beside a
+  // name differing in case only.
+  int fd = -1;
+  std::string host;
+  if (access != Access::kCreateNew && LiteralHostPath(path, host)) {
+    fd = OpenRetrying(host, flags);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) return false;
+  }
+  if (fd < 0) {
+    const std::string resolved = HostPath(path);
+    if (resolved.empty() || resolved == host) return false;
+    fd = OpenRetrying(resolved, flags);
+  }
   if (fd < 0) return false;
   struct stat st;
   // Only regular files: a device or a pipe could be read without end. A read-only file
   // cannot be opened for writing, as on Windows (even where the host would allow it).
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      (access == Access::kWrite && (st.st_mode & S_IWUSR) == 0) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+      (access == Access::kWrite && (st.st_mode & S_IWUSR) == 0)) {
     ::close(fd);
     return false;
   }
   fd_ = fd;
-  return true;
-}
-
-bool OpenFile::size(std::uint64_t& bytes) const {
-  struct stat st;
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
-  bytes = static_cast<std::uint64_t>(st.st_size);
+  size_ = static_cast<std::uint64_t>(st.st_size);
   return true;
 }
 

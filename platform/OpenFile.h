@@ -33,8 +33,8 @@ class OpenFile {
   bool open(const UnicodeString& path, Access access);
   bool isOpen() const { return fd_ >= 0; }
 
-  // Size of the open file in bytes; false when it cannot be asked.
-  bool size(std::uint64_t& bytes) const;
+  // Size of the file in bytes when it was opened.
+  std::uint64_t size() const { return size_; }
 
   // Tells the host that the file will be read once from start to end.
   void adviseSequential() const;
@@ -52,6 +52,7 @@ class OpenFile {
 
  private:
   int fd_ = -1;
+  std::uint64_t size_ = 0;
 };
 
 // Creates a new empty file named `folder` + `stem` + a random part + `extension`, never

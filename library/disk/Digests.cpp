@@ -1,7 +1,7 @@
 // File integrity digests: the digest cache, file and text digests, list and stamp checks.
 #include <algorithm>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "library/disk/Bo_disk.h"
@@ -13,9 +13,10 @@ namespace quarvel {
 namespace {
 
 // Path text as passed -> digest text (empty until computed). Created on first use, lives to
-// the end of the process.
-std::map<UnicodeString, UnicodeString>& DigestCache() {
-  static std::map<UnicodeString, UnicodeString> cache;
+// the end of the process. Hashed rather than ordered: nothing walks it in order, and the
+// paths of one tree share long prefixes that make ordered comparisons slow.
+std::unordered_map<UnicodeString, UnicodeString>& DigestCache() {
+  static std::unordered_map<UnicodeString, UnicodeString> cache;
   return cache;
 }
 
@@ -37,19 +38,23 @@ UnicodeString DigestText(const md5_byte_t (&digest)[16]) {
 bool DigestFile(const UnicodeString& path, UnicodeString& text) {
   platform::OpenFile file;
   if (!file.open(path, platform::OpenFile::Access::kRead)) return false;
-  std::uint64_t size = 0;
-  if (!file.size(size)) return false;
+  const std::uint64_t size = file.size();
   // A small file fits one read (plus the one that sees the end); a large one streams.
   const std::size_t block = size < kReadBlock ? static_cast<std::size_t>(size) + 1 : kReadBlock;
   if (size >= kReadBlock) file.adviseSequential();
   const std::unique_ptr<md5_byte_t[]> buffer(new md5_byte_t[block]);
   md5_state_t state;
   md5_init(&state);
+  std::uint64_t total = 0;
   while (true) {
     const std::int64_t got = file.read(buffer.get(), block);
     if (got < 0) return false;
     if (got == 0) break;
     md5_append(&state, buffer.get(), static_cast<int>(got));
+    total += static_cast<std::uint64_t>(got);
+    // A short read once the whole file as opened has come is its end: that spares the read
+    // that would only report it. A file still growing fills the block and goes on.
+    if (static_cast<std::size_t>(got) < block && total >= size) break;
   }
   md5_byte_t digest[16];
   md5_finish(&state, digest);
