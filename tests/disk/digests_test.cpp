@@ -134,6 +134,10 @@ TEST_F(DigestsTest, CacheAnswersUntilAskedToRecompute) {
   UnicodeString otherCase = file;
   otherCase.replace(otherCase.size() - 12, 12, u"CHANGING.TXT");
   EXPECT_EQ(Md5FromFile(otherCase, false), u"0cc175b9c0f1b6a831c399e269772661");
+  EXPECT_EQ(Md5FromFile(Path("sub/../././changing.txt"), false),
+            u"0cc175b9c0f1b6a831c399e269772661");
+  EXPECT_EQ(Md5FromFile(quarvel::Utf8ToUnicode(root() + "/changing.txt"), false),
+            u"0cc175b9c0f1b6a831c399e269772661");  // a host path
   EXPECT_EQ(Md5FromFile(file, false), u"e2fc714c4727ee9395f324cd2e7f331f");
 
   // A missing file answers empty, also where a digest was kept for it.
