@@ -62,11 +62,11 @@ void BM_CompareMd5LocalAndStore(benchmark::State& state) {
     state.SkipWithError("QUARVEL_BENCH_TREE is not set");
     return;
   }
-  // The digest cache never forgets a path text, so every pass names the tree by a text of its
-  // own ("C:\tmp\.\.\tree"): each pass digests every file again.
+  // The digest cache never forgets a path text, so every pass (of every repetition) names the
+  // tree by a text of its own ("C:\tmp\.\.\tree"): each pass digests every file again.
   const AnsiString windows = WindowsForm(tree);
   const auto cut = windows.rfind('\\');
-  AnsiString prefix = windows.substr(0, cut);
+  static AnsiString prefix = windows.substr(0, cut);
   for (auto _ : state) {
     prefix += "\\.";
     benchmark::DoNotOptimize(

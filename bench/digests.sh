@@ -41,14 +41,21 @@ best_ms() {
 md5sum_ms=$(best_ms md5sum "$FILE")
 find_ms=$(best_ms find "$TREE" -type f -exec md5sum {} +)
 
-# Real time per iteration (milliseconds) of each benchmark, from the CSV report.
+# Real time per iteration (milliseconds) of each benchmark, the best of $RUNS repetitions, from
+# the CSV report.
 report=$(QUARVEL_BENCH_FILE="$FILE" QUARVEL_BENCH_TREE="$TREE" \
-  "$BENCH" --benchmark_format=csv 2>/dev/null)
-ours() { echo "$report" | awk -F, -v name="\"$1\"" 'index($1, name) == 1 { print $3 }'; }
+  "$BENCH" --benchmark_format=csv --benchmark_repetitions=$RUNS 2>/dev/null)
+ours() {
+  echo "$report" | awk -F, -v name="\"$1\"" '
+    $1 == name && (best == "" || $3 + 0 < best + 0) { best = $3 }
+    END { print best }'
+}
 file_ms=$(ours BM_Md5FromFile/iterations:3/real_time)
 tree_ms=$(ours BM_CompareMd5LocalAndStore/iterations:5/real_time)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-memory=$(echo "$report" | awk -F, '$1 == "\"BM_Md5Memory\"" { printf "%.0f", $6 / 1048576 }')
+memory=$(echo "$report" | awk -F, '
+  $1 == "\"BM_Md5Memory\"" && $6 + 0 > best + 0 { best = $6 }
+  END { printf "%.0f", best / 1048576 }')
 
 printf 'MD5 in memory (libcrypto):           %s MiB/s\n' "$memory"
 printf 'Md5FromFile, 1 GiB:                  %8.1f ms   md5sum: %6d ms   ratio %.2f (target <= 1.1)\n' \
