@@ -21,7 +21,8 @@ std::unordered_map<UnicodeString, UnicodeString>& DigestCache() {
 }
 
 // Large reads: the digest, not the disk, is the cost once the file is in the page cache.
-constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::uint64_t kSmallestBlock = 64 * 1024;
+constexpr std::uint64_t kLargestBlock = 256 * 1024;
 
 UnicodeString DigestText(const md5_byte_t (&digest)[16]) {
   static constexpr char16_t kHex[] = u"0123456789abcdef";
@@ -39,9 +40,9 @@ bool DigestFile(const UnicodeString& path, UnicodeString& text) {
   platform::OpenFile file;
   if (!file.open(path, platform::OpenFile::Access::kRead)) return false;
   const std::uint64_t size = file.size();
-  // A small file fits one read (plus the one that sees the end); a large one streams.
-  const std::size_t block = size < kReadBlock ? static_cast<std::size_t>(size) + 1 : kReadBlock;
-  if (size >= kReadBlock) file.adviseSequential();
+  // A small file comes in one read; a large one streams.
+  const auto block = static_cast<std::size_t>(std::clamp(size + 1, kSmallestBlock, kLargestBlock));
+  if (size >= kLargestBlock) file.adviseSequential();
   const std::unique_ptr<md5_byte_t[]> buffer(new md5_byte_t[block]);
   md5_state_t state;
   md5_init(&state);
@@ -53,8 +54,9 @@ bool DigestFile(const UnicodeString& path, UnicodeString& text) {
     md5_append(&state, buffer.get(), static_cast<int>(got));
     total += static_cast<std::uint64_t>(got);
     // A short read once the whole file as opened has come is its end: that spares the read
-    // that would only report it. A file still growing fills the block and goes on.
-    if (static_cast<std::size_t>(got) < block && total >= size) break;
+    // that would only report it. A file still growing fills the block and goes on; files
+    // that report no size (those of /proc) are read until the end is seen.
+    if (size > 0 && static_cast<std::size_t>(got) < block && total >= size) break;
   }
   md5_byte_t digest[16];
   md5_finish(&state, digest);

@@ -110,6 +110,18 @@ TEST_F(DigestsTest, FileDigestsOfKnownContents) {
   EXPECT_EQ(Md5FromFile(Put("large.bin", large), false), u"6355a3abe18b6e137b9338d2b1ecaa05");
 }
 
+TEST_F(DigestsTest, FilesThatReportNoSizeAreReadToTheirEnd) {
+  const std::string content = quarvel::test::ReadFile("/proc/self/cmdline");
+  ASSERT_FALSE(content.empty());
+  md5_state_t state;
+  md5_init(&state);
+  md5_append(&state, reinterpret_cast<const md5_byte_t*>(content.data()),
+             static_cast<int>(content.size()));
+  md5_byte_t digest[16];
+  md5_finish(&state, digest);
+  EXPECT_EQ(quarvel::UnicodeToUtf8(Md5FromFile(u"/proc/self/cmdline", true)), Hex(digest));
+}
+
 TEST_F(DigestsTest, FilesThatCannotBeReadGiveAnEmptyText) {
   EXPECT_EQ(Md5FromFile(Path("missing.bin"), false), u"");
   EXPECT_EQ(Md5FromFile(Path(""), false), u"");  // the folder itself
