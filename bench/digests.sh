@@ -12,7 +12,7 @@ WORK="$(mktemp -d "${1:-/tmp}/quarvel-bench-XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 FILE="$WORK/big.bin"
 TREE="$WORK/tree"
-RUNS=3
+RUNS=5
 
 echo "Preparing data in $WORK"
 head -c $((1024 * 1024 * 1024)) /dev/urandom >"$FILE"
@@ -24,38 +24,36 @@ done
 cat "$FILE" >/dev/null
 find "$TREE" -type f -exec cat {} + >/dev/null
 
-# Best wall time in milliseconds of $RUNS runs of a command.
-best_ms() {
-  local best=""
-  for _ in $(seq $RUNS); do
-    local start end elapsed
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    elapsed=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-  done
-  echo "$best"
+# Wall time in milliseconds of one run of a command.
+wall_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
 }
 
-md5sum_ms=$(best_ms md5sum "$FILE")
-find_ms=$(best_ms find "$TREE" -type f -exec md5sum {} +)
-
-# Real time per iteration (milliseconds) of each benchmark, the best of $RUNS repetitions, from
-# the CSV report.
-report=$(QUARVEL_BENCH_FILE="$FILE" QUARVEL_BENCH_TREE="$TREE" \
-  "$BENCH" --benchmark_format=csv --benchmark_repetitions=$RUNS 2>/dev/null)
-ours() {
-  echo "$report" | awk -F, -v name="\"$1\"" '
-    $1 == name && (best == "" || $3 + 0 < best + 0) { best = $3 }
-    END { print best }'
+# Real time per iteration in milliseconds of one benchmark of ours, in a fresh process.
+ours_ms() {
+  QUARVEL_BENCH_FILE="$FILE" QUARVEL_BENCH_TREE="$TREE" \
+    "$BENCH" --benchmark_format=csv --benchmark_filter="$1" 2>/dev/null |
+    awk -F, 'index($1, "\"BM_") == 1 { print $3 }'
 }
-file_ms=$(ours BM_Md5FromFile/iterations:3/real_time)
-tree_ms=$(ours BM_CompareMd5LocalAndStore/iterations:5/real_time)
+
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-memory=$(echo "$report" | awk -F, '
-  $1 == "\"BM_Md5Memory\"" && $6 + 0 > best + 0 { best = $6 }
-  END { printf "%.0f", best / 1048576 }')
+
+# Both sides in turn, so that the load of other programs falls on both alike; the best of
+# $RUNS runs of each.
+md5sum_ms="" file_ms="" find_ms="" tree_ms=""
+for _ in $(seq $RUNS); do
+  md5sum_ms=$(min "$md5sum_ms" "$(wall_ms md5sum "$FILE")")
+  file_ms=$(min "$file_ms" "$(ours_ms BM_Md5FromFile)")
+  find_ms=$(min "$find_ms" "$(wall_ms find "$TREE" -type f -exec md5sum {} +)")
+  tree_ms=$(min "$tree_ms" "$(ours_ms BM_CompareMd5LocalAndStore)")
+done
+memory=$("$BENCH" --benchmark_format=csv --benchmark_filter=BM_Md5Memory 2>/dev/null |
+  awk -F, 'index($1, "\"BM_") == 1 { printf "%.0f", $6 / 1048576 }')
 
 printf 'MD5 in memory (libcrypto):           %s MiB/s\n' "$memory"
 printf 'Md5FromFile, 1 GiB:                  %8.1f ms   md5sum: %6d ms   ratio %.2f (target <= 1.1)\n' \
