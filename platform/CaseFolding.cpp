@@ -20,7 +20,8 @@ char16_t FoldCase(char16_t c) {
 
 UnicodeString FoldCase(std::u16string_view text) {
   UnicodeString out(text);
-  for (char16_t& c : out) c = FoldCase(c);
+  for (char16_t& c : out)
+    c = FoldCase(c);
   return out;
 }
 

@@ -56,7 +56,8 @@ void AppendUtf16(UnicodeString& out, char32_t cp) {
 UnicodeString AnsiToUnicode(std::string_view ansi) {
   UnicodeString out;
   out.reserve(ansi.size());
-  for (const char c : ansi) out.push_back(ByteToUnit(static_cast<unsigned char>(c)));
+  for (const char c : ansi)
+    out.push_back(ByteToUnit(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -136,10 +137,13 @@ std::string UnicodeToUtf8(std::u16string_view text) {
 std::string AnsiToUtf8(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());
-  for (const char c : ansi) AppendUtf8(out, ByteToUnit(static_cast<unsigned char>(c)));
+  for (const char c : ansi)
+    AppendUtf8(out, ByteToUnit(static_cast<unsigned char>(c)));
   return out;
 }
 
-AnsiString Utf8ToAnsi(std::string_view utf8) { return UnicodeToAnsi(Utf8ToUnicode(utf8)); }
+AnsiString Utf8ToAnsi(std::string_view utf8) {
+  return UnicodeToAnsi(Utf8ToUnicode(utf8));
+}
 
 }  // namespace quarvel

@@ -82,18 +82,20 @@ bool GlobMatch(std::u16string_view name, std::u16string_view mask) {
       return false;
     }
   }
-  while (m < mask.size() && mask[m] == u'*') ++m;
+  while (m < mask.size() && mask[m] == u'*')
+    ++m;
   return m == mask.size();
 }
 
-bool MatchesAll(const UnicodeString& mask) { return mask == u"*" || mask == u"*.*"; }
+bool MatchesAll(const UnicodeString& mask) {
+  return mask == u"*" || mask == u"*.*";
+}
 
 // A unique name for a file being written beside `target`.
 std::string TemporarySibling(const std::string& target) {
   static std::mt19937_64 generator{std::random_device{}()};
   char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%016llx",
-                static_cast<unsigned long long>(generator()));
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
   return HostParent(target) + "/." + HostName(target) + ".part-" + suffix;
 }
 
@@ -351,7 +353,8 @@ bool CreateDirectory(const UnicodeString& path) {
 
 bool RemoveDirectory(const UnicodeString& path) {
   std::string host = HostPath(path);
-  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  while (host.size() > 1 && host.back() == '/')
+    host.pop_back();
   struct stat st;
   if (host.empty() || ::lstat(host.c_str(), &st) != 0) return false;
   if (S_ISLNK(st.st_mode)) {

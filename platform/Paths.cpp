@@ -29,7 +29,8 @@ int ParseDriveType(const std::string& name) {
 }
 
 std::string WithoutFinalSlash(std::string path) {
-  while (!path.empty() && path.back() == '/') path.pop_back();
+  while (!path.empty() && path.back() == '/')
+    path.pop_back();
   return path;
 }
 
@@ -39,8 +40,8 @@ std::string UnescapeMountField(const std::string& field) {
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] == '\\' && i + 3 < field.size()) {
       const std::string octal = field.substr(i + 1, 3);
-      if (octal.size() == 3 && std::all_of(octal.begin(), octal.end(),
-                                           [](char c) { return c >= '0' && c <= '7'; })) {
+      if (octal.size() == 3 &&
+          std::all_of(octal.begin(), octal.end(), [](char c) { return c >= '0' && c <= '7'; })) {
         out.push_back(static_cast<char>(std::stoi(octal, nullptr, 8)));
         i += 3;
         continue;
@@ -59,7 +60,8 @@ std::vector<std::string> OpticalMountPoints() {
     std::istringstream fields(line);
     std::vector<std::string> parts;
     std::string part;
-    while (fields >> part) parts.push_back(part);
+    while (fields >> part)
+      parts.push_back(part);
     const auto dash = std::find(parts.begin(), parts.end(), "-");
     if (parts.size() < 5 || dash == parts.end() || parts.end() - dash < 3) continue;
     const std::string& fsType = *(dash + 1);
@@ -187,7 +189,8 @@ bool FindCaseVariant(const std::string& folder, const std::string& name, std::st
 // case-insensitively where the exact name is missing.
 std::string ResolveComponents(const std::string& root, const std::vector<std::string>& parts) {
   std::string exact = root;
-  for (const std::string& part : parts) exact += "/" + part;
+  for (const std::string& part : parts)
+    exact += "/" + part;
   if (parts.empty()) return root.empty() ? "/" : root;
   if (ExistsOnHost(exact)) return exact;
 
@@ -204,7 +207,8 @@ std::string ResolveComponents(const std::string& root, const std::vector<std::st
       continue;
     }
     // Nothing of that name: the rest keeps the case given.
-    for (std::size_t k = i; k < parts.size(); ++k) current += "/" + parts[k];
+    for (std::size_t k = i; k < parts.size(); ++k)
+      current += "/" + parts[k];
     break;
   }
   return current;
@@ -212,11 +216,17 @@ std::string ResolveComponents(const std::string& root, const std::vector<std::st
 
 }  // namespace
 
-std::vector<Drive> DriveTable() { return BuildDriveTable(DrivesOverride()); }
+std::vector<Drive> DriveTable() {
+  return BuildDriveTable(DrivesOverride());
+}
 
-bool FindDrive(char letter, Drive& drive) { return LookupDrive(letter, drive); }
+bool FindDrive(char letter, Drive& drive) {
+  return LookupDrive(letter, drive);
+}
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsSeparator(char16_t c) {
+  return c == u'\\' || c == u'/';
+}
 
 UnicodeString FileNamePart(const UnicodeString& path) {
   const auto cut = path.find_last_of(u"\\/:");
@@ -259,7 +269,8 @@ std::string HostPath(const UnicodeString& path) {
   std::size_t start = 0;
   while (start <= rest.size()) {
     std::size_t end = start;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    while (end < rest.size() && !IsSeparator(rest[end]))
+      ++end;
     const UnicodeString part = rest.substr(start, end - start);
     if (part == u"..") {
       if (!parts.empty()) parts.pop_back();
@@ -283,14 +294,18 @@ UnicodeString WindowsPath(const std::string& hostPath) {
   }
   if (best == nullptr) return Utf8ToUnicode(hostPath);
   std::string rest = hostPath.substr(best->hostRoot.size());
-  while (rest.size() > 1 && rest.back() == '/') rest.pop_back();
+  while (rest.size() > 1 && rest.back() == '/')
+    rest.pop_back();
   if (rest.empty()) rest = "/";
   UnicodeString out = {static_cast<char16_t>(best->letter), u':'};
-  for (const char16_t c : Utf8ToUnicode(rest)) out.push_back(c == u'/' ? u'\\' : c);
+  for (const char16_t c : Utf8ToUnicode(rest))
+    out.push_back(c == u'/' ? u'\\' : c);
   return out;
 }
 
-UnicodeString CurrentDirectory() { return WindowsPath(HostWorkingDirectory()); }
+UnicodeString CurrentDirectory() {
+  return WindowsPath(HostWorkingDirectory());
+}
 
 char CurrentDriveLetter() {
   const UnicodeString current = CurrentDirectory();

@@ -25,8 +25,8 @@ enum DriveType : int {
 };
 
 struct Drive {
-  char letter = 'C';      // upper case
-  std::string hostRoot;   // host folder of the drive's root, without final "/" ("" for "/")
+  char letter = 'C';     // upper case
+  std::string hostRoot;  // host folder of the drive's root, without final "/" ("" for "/")
   int type = kDriveFixed;
 };
 

@@ -37,7 +37,8 @@ std::string PublicShareFromUserDirs() {
     const auto start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
     std::string value = line.substr(start + key.size());
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+      value.pop_back();
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }
@@ -59,9 +60,11 @@ UnicodeString GetSpecialFolderPath(const UnicodeString& key, bool create) {
   } else {
     return {};
   }
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  while (folder.size() > 1 && folder.back() == '/')
+    folder.pop_back();
   UnicodeString windows = quarvel::platform::WindowsPath(folder);
   if (create) quarvel::platform::CreateDirectories(windows);
-  while (windows.size() > 3 && quarvel::platform::IsSeparator(windows.back())) windows.pop_back();
+  while (windows.size() > 3 && quarvel::platform::IsSeparator(windows.back()))
+    windows.pop_back();
   return windows;
 }

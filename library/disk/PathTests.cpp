@@ -16,7 +16,9 @@ std::map<AnsiString, bool>& ExistenceCache() {
   return cache;
 }
 
-bool EndsWithSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool EndsWithSeparator(char16_t c) {
+  return c == u'\\' || c == u'/';
+}
 
 }  // namespace
 
@@ -78,9 +80,9 @@ bool RepertoireExiste(const UnicodeString& path) {
 
 bool IsFileNameCrypted(const UnicodeString& path) {
   const auto cut = path.find_last_of(u"\\:");
-  const std::u16string_view name =
-      cut == UnicodeString::npos ? std::u16string_view(path)
-                                 : std::u16string_view(path).substr(cut + 1);
+  const std::u16string_view name = cut == UnicodeString::npos
+                                       ? std::u16string_view(path)
+                                       : std::u16string_view(path).substr(cut + 1);
   return name.size() > 2 && name[0] == u'c' && name[1] == u'_';
 }
 

@@ -37,11 +37,14 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-AnsiString TempDir::windowsPath() const { return WindowsForm(path_); }
+AnsiString TempDir::windowsPath() const {
+  return WindowsForm(path_);
+}
 
 AnsiString WindowsForm(const std::string& hostPath) {
   std::string out = "C:";
-  for (const char c : hostPath) out.push_back(c == '/' ? '\\' : c);
+  for (const char c : hostPath)
+    out.push_back(c == '/' ? '\\' : c);
   return Utf8ToAnsi(out);
 }
 
@@ -64,7 +67,8 @@ void HermeticTest::SetUp() {
 }
 
 void HermeticTest::TearDown() {
-  for (const auto& [name, value] : savedEnvironment_) ::setenv(name.c_str(), value.c_str(), 1);
+  for (const auto& [name, value] : savedEnvironment_)
+    ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 void WriteFile(const std::string& hostPath, const std::string& content) {
@@ -83,8 +87,7 @@ std::string ReadFile(const std::string& hostPath) {
 
 bool HostExists(const std::string& hostPath) {
   std::error_code ignored;
-  return fs::symlink_status(hostPath, ignored).type() != fs::file_type::not_found &&
-         !ignored;
+  return fs::symlink_status(hostPath, ignored).type() != fs::file_type::not_found && !ignored;
 }
 
 void MakeDirs(const std::string& hostPath) {
@@ -101,15 +104,19 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     const auto equals = text.find('=');
     if (equals != std::string::npos) merged[text.substr(0, equals)] = text.substr(equals + 1);
   }
-  for (const auto& [name, value] : environment) merged[name] = value;
+  for (const auto& [name, value] : environment)
+    merged[name] = value;
   std::vector<std::string> envStrings;
-  for (const auto& [name, value] : merged) envStrings.push_back(name + "=" + value);
+  for (const auto& [name, value] : merged)
+    envStrings.push_back(name + "=" + value);
   std::vector<char*> envp;
-  for (auto& s : envStrings) envp.push_back(s.data());
+  for (auto& s : envStrings)
+    envp.push_back(s.data());
   envp.push_back(nullptr);
   std::vector<std::string> args = argv;
   std::vector<char*> argp;
-  for (auto& s : args) argp.push_back(s.data());
+  for (auto& s : args)
+    argp.push_back(s.data());
   argp.push_back(nullptr);
 
   int pipeFds[2];
@@ -120,8 +127,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argp.data(),
-                                    envp.data());
+  const int spawned =
+      ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   ProcessResult result;
@@ -132,7 +139,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   std::thread reader([&] {
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, n);
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+      result.output.append(buffer, n);
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   int status = 0;
@@ -153,6 +161,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   return result;
 }
 
-std::string FerrymatePath() { return QUARVEL_FERRYMATE_PATH; }
+std::string FerrymatePath() {
+  return QUARVEL_FERRYMATE_PATH;
+}
 
 }  // namespace quarvel::test

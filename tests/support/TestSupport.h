@@ -55,8 +55,8 @@ bool HostExists(const std::string& hostPath);
 void MakeDirs(const std::string& hostPath);
 
 struct ProcessResult {
-  int exitCode = -1;      // -1 when killed by a signal or not started
-  std::string output;     // standard output and standard error, interleaved
+  int exitCode = -1;   // -1 when killed by a signal or not started
+  std::string output;  // standard output and standard error, interleaved
 };
 
 // Runs a program with the given arguments (no shell), extra environment entries and a time
