@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/disk/Bo_disk.h"
+#include "library/text/Bo_chn1.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFile.h"
 #include "platform/Paths.h"
@@ -76,22 +77,6 @@ UnicodeString UpperAscii(UnicodeString text) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
   }
   return text;
-}
-
-// Calls `visit` with each element of a separated list ("a|b|c" has three; an empty text none)
-// until it returns false; false when it stopped early.
-template <typename Visit>
-bool ForEachListElement(const AnsiString& list, char separator, Visit visit) {
-  if (list.empty()) return true;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = list.find(separator, start);
-    if (!visit(list.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start))) {
-      return false;
-    }
-    if (end == AnsiString::npos) return true;
-    start = end + 1;
-  }
 }
 
 }  // namespace
@@ -181,8 +166,11 @@ UnicodeString Md5FromString(const UnicodeString& text) {
 
 bool IsAllFilesExists(const AnsiString& files) {
   try {
-    return quarvel::ForEachListElement(files, '|',
-                                       [](const AnsiString& file) { return FichierExiste(file); });
+    const int count = NombreElts(files, '|');
+    for (int i = 1; i <= count; ++i) {
+      if (!FichierExiste(EltNo(i, files, '|'))) return false;
+    }
+    return true;
   } catch (...) {
     return false;
   }
