@@ -175,6 +175,42 @@ bool ExisteFichiersTypes(const AnsiString& folder, const AnsiString& types);
 // ---------------------------------------------------------------------------------------------
 // File integrity digests
 // ---------------------------------------------------------------------------------------------
+//
+// A digest text is the 16 MD5 bytes as 32 lower-case hexadecimal digits. Md5FromFile keeps
+// every digest it computes in a process-wide cache, keyed by the path text exactly as passed
+// (two texts naming one file are two keys) and never emptied: a file changed after its first
+// digest keeps its old digest until asked with `recompute`. Files are read in large blocks; a
+// file that cannot be opened or read to its end gives the empty text and stores nothing.
+
+#include "library/disk/Md5.h"
+
+// Digest text of a file's content, from the cache unless `recompute` or not yet computed.
+// Empty when FichierExiste (on the path as 8-bit text) answers false, or the file cannot be
+// opened or read to its end.
+UnicodeString Md5FromFile(const UnicodeString& path, bool recompute);
+
+// The digest text of Md5FromFile, followed with `appendExtension` by the file name's extension
+// (from its last "." on): ".jpeg" in any case becomes ".jpg", ".tiff" in any case ".tif",
+// others stay as written. A missing file gives the extension alone.
+UnicodeString IntegriteFichier(const UnicodeString& path, bool appendExtension, bool recompute);
+
+// Fills the digest cache for the files of a folder (and its subfolders unless `topLevelOnly`;
+// links to folders are not followed) whose extension, dot included, occurs in `extensions`
+// (case-sensitive substring test, e.g. ".jpg|.png") and whose name is not scrambled
+// (IsFileNameCrypted). Compares nothing; always true, also for a missing folder.
+bool CompareMd5LocalAndStore(AnsiString folder, bool topLevelOnly, AnsiString extensions);
+
+// Digest text of a text's characters taken as their UTF-8 bytes (one byte per character for
+// 7-bit text; U+00E9 gives the two bytes C3 A9; an unpaired surrogate counts as U+FFFD).
+UnicodeString Md5FromString(const UnicodeString& text);
+
+// True when every element of a "|"-separated list (taken as is, not trimmed) names an existing
+// file (FichierExiste); stops at the first missing one. An empty list gives true.
+bool IsAllFilesExists(const AnsiString& files);
+
+// True when both files' packed modification stamps (GetFileDateAndTime) can be read and are
+// equal: both were last modified within the same two-second step, local time.
+bool IsSameDateAndTime(char* first, char* second);
 
 // ---------------------------------------------------------------------------------------------
 // Environment, other instances and packaged resources
@@ -231,3 +267,99 @@ AnsiString ResourceArchivePassword();
 // ---------------------------------------------------------------------------------------------
 // Drives and low-level file helpers
 // ---------------------------------------------------------------------------------------------
+//
+// Drives are the letters of the drive table (platform/Paths.h); the current drive is the one
+// that holds the current directory, and each drive keeps its own current directory, as on
+// Windows. Paths are NUL-terminated 8-bit texts of at most 259 characters; a longer one fails.
+// Stamps and dates are in local time.
+
+#include <cstdio>
+
+// The packed modification stamp of the FAT file system, from the least significant bit. Years
+// count from 1980; seconds are in steps of two.
+struct ftime {
+  unsigned ft_tsec : 5;   // seconds / 2
+  unsigned ft_min : 6;    // minutes
+  unsigned ft_hour : 5;   // hours
+  unsigned ft_day : 5;    // day of the month, from 1
+  unsigned ft_month : 4;  // month, from 1
+  unsigned ft_year : 7;   // years since 1980
+};
+
+// Upper-case letter of the current drive; 0 when the current directory cannot be read.
+char GetDrive();
+
+// Makes a drive current (letter in either case), in the folder it stood in when it was last
+// left. False for a letter that is not a drive or a drive that cannot be entered.
+bool SetDrive(char letter);
+
+// True when the drive can be made current; the current drive and folder stay as they were.
+bool IsDriveExist(char letter);
+
+// True when no file can be created in the drive's current directory. The test creates a new
+// file of its own, with a unique name (never an existing one), and deletes only that file.
+bool IsDriveWriteProtected(char letter);
+
+// Free bytes available on the drive; 0 for a missing drive. 4 GiB or more gives 0xFFFFFFFF,
+// the largest count the result can hold (never a wrapped, smaller count).
+std::uint32_t PlaceDisponibleUnite(char letter);
+
+// Writes the current directory into `buffer` (at least 261 characters), with a final "" and
+// in upper case (ASCII letters): C:\Work gives C:\WORK\. False, leaving the buffer alone,
+// when the directory cannot be read or is longer than 259 characters.
+bool GetCurDir(char* buffer);
+
+// Writes the current directory into `buffer` (at least 261 characters) as stored, without a
+// final separator except at a root ("C:\Work", "C:\"), and returns the buffer. An empty text
+// when the directory cannot be read or is longer than 260 characters.
+char* current_directory(char* buffer);
+
+// True when the path (one final "" allowed) names an existing folder.
+bool IsDirExist(char* path);
+
+// Creates one folder (no parents; one final "" allowed). True when it exists already or was
+// created; false when its parent is missing.
+bool CreateDir(char* path);
+
+// Removes an empty folder (one final "" allowed); true on success.
+bool RemoveDir(const char* path);
+
+// Deletes every file that matches a wildcard mask ("*.tmp", "C:\dir\*.bak"), hidden and
+// read-only files included, folders never, in the folder the mask names (the current
+// directory for a bare mask). After a failed deletion no further file is deleted. True when
+// every deletion succeeded, also when nothing matched.
+bool CleanDir(char* mask);
+
+// Reads a file's packed modification stamp (local time; a time before 1980 reads as
+// 1980-01-01 00:00:00, one after 2107 as 2107-12-31 23:59:58). False when FichierExiste
+// answers false or the file cannot be opened for reading.
+bool GetFileDateAndTime(char* path, struct ftime* stamp);
+
+// Sets a file's modification time from a packed stamp (local time). False when FichierExiste
+// answers false, the file cannot be opened for writing, or the stamp names no valid date.
+bool SetFileDateAndTime(char* path, struct ftime* stamp);
+
+// Length of an open stream's file in bytes; the stream's position is kept. -1 when the
+// stream is null or cannot seek; 0x7FFFFFFF for a file of 2 GiB or more.
+std::int32_t FileSize(FILE* stream, int unused);
+
+// Index of the last whole record of an open stream's file when records of `recordSize` bytes
+// are numbered from 0: an empty file gives -1, a trailing partial record does not count.
+// -1 for a record size of 0 or less, or a stream whose length cannot be read.
+std::int32_t CalculNbEnregMax(FILE* stream, int recordSize);
+
+// Flushes a stream to the system and brings its file's size and entry up to date while the
+// stream stays open. 0 on success, -1 on failure (a failed flush included).
+int flush(FILE* stream);
+
+// Unix time of a date's midnight: the whole day number (truncated toward zero) minus 25569,
+// times 86400. Outside the 32-bit range (from 2038-01-20 on, or before 1901-12-14) the result
+// saturates at the nearest 32-bit limit; a date that is not a number gives 0.
+std::int32_t DateTimeToUnix(TDateTime date);
+
+// Date at midnight of a Unix time's day: seconds / 86400 truncated toward zero, plus 25569.
+TDateTime UnixToDateTime(std::int32_t seconds);
+
+// Last modification of the running executable (local time, two-second steps); 0 (1899-12-30)
+// when it cannot be read.
+TDateTime GetDateExe();
