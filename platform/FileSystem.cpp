@@ -99,13 +99,19 @@ std::string TemporarySibling(const std::string& target) {
   return HostParent(target) + "/." + HostName(target) + ".part-" + suffix;
 }
 
-bool CopyBytes(int from, int to) {
+bool CopyBytes(int from, int to, std::int64_t expectedSize = -1) {
   // copy_file_range lets the kernel (or the file system) do the work; fall back to plain reads
   // and writes where it is refused.
+  std::int64_t total = 0;
   while (true) {
     const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
     if (copied == 0) return true;
-    if (copied > 0) continue;
+    if (copied > 0) {
+      total += copied;
+      // A file of the size seen at the start is complete: no call needed to meet its end.
+      if (total == expectedSize) return true;
+      continue;
+    }
     if (errno == EINTR) continue;
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
         errno != EPERM) {
@@ -296,7 +302,7 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (!out.valid()) return false;
   const timespec times[2] = {{0, UTIME_NOW}, sourceSt.st_mtim};
-  const bool written = CopyBytes(in.get(), out.get()) &&
+  const bool written = CopyBytes(in.get(), out.get(), sourceSt.st_size) &&
                        ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0 &&
                        ::futimens(out.get(), times) == 0 &&
                        (!syncData || ::fdatasync(out.get()) == 0) && out.close();
@@ -304,6 +310,34 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
                                                : ::rename(temporary.c_str(), target.c_str()) == 0);
   if (!placed) ::unlink(temporary.c_str());
   return placed;
+}
+
+bool CopyFileContents(const UnicodeString& from, const UnicodeString& to) {
+  const std::string source = HostPath(from);
+  const std::string target = HostPath(to);
+  if (source.empty() || target.empty()) return false;
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat sourceSt;
+  if (!in.valid() || ::fstat(in.get(), &sourceSt) != 0 || !S_ISREG(sourceSt.st_mode)) {
+    return false;
+  }
+  struct stat targetSt;
+  if (::stat(target.c_str(), &targetSt) == 0 &&
+      (S_ISDIR(targetSt.st_mode) ||
+       (targetSt.st_dev == sourceSt.st_dev && targetSt.st_ino == sourceSt.st_ino))) {
+    return false;
+  }
+  FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!out.valid()) return false;
+  if (CopyBytes(in.get(), out.get()) && out.close()) return true;
+  ::unlink(target.c_str());
+  return false;
+}
+
+std::int64_t PathSize(const UnicodeString& path) {
+  struct stat st;
+  if (!StatHost(HostPath(path), st)) return -1;
+  return S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
 }
 
 bool RenameEntry(const UnicodeString& from, const UnicodeString& to) {

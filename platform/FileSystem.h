@@ -82,6 +82,15 @@ bool SetAttributes(const UnicodeString& path, std::uint32_t attributes);
 bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExists,
               bool syncData = false);
 
+// Copies a file's bytes only, as a stream copy does: the target is created (or its content
+// replaced) with default permissions and new times. Refuses to copy a file onto itself; an
+// incomplete target is removed.
+bool CopyFileContents(const UnicodeString& from, const UnicodeString& to);
+
+// Size of what a path names (links followed): a file's byte count, 0 for a folder; -1 when it
+// does not exist.
+std::int64_t PathSize(const UnicodeString& path);
+
 // Renames or moves a file or folder on the same file system; fails when the target exists.
 bool RenameEntry(const UnicodeString& from, const UnicodeString& to);
 

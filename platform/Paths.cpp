@@ -168,15 +168,40 @@ bool ExistsOnHost(const std::string& path) {
   return ::lstat(path.empty() ? "/" : path.c_str(), &st) == 0;
 }
 
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 // Finds an entry of `folder` whose name equals `name` ignoring case.
 bool FindCaseVariant(const std::string& folder, const std::string& name, std::string& match) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "/" : folder.c_str()),
                                           &::closedir);
   if (!dir) return false;
   const UnicodeString wanted = FoldCase(Utf8ToUnicode(name));
+  const bool asciiName = IsAscii(name);
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view candidate = entry->d_name;
     if (candidate.size() < wanted.size() / 2 || candidate == "." || candidate == "..") continue;
+    // Two ASCII names match only with the same length: no conversion needed to tell.
+    if (asciiName && IsAscii(candidate)) {
+      if (EqualsIgnoringAsciiCase(candidate, name)) {
+        match = candidate;
+        return true;
+      }
+      continue;
+    }
     if (FoldCase(Utf8ToUnicode(candidate)) == wanted) {
       match = candidate;
       return true;
@@ -195,7 +220,14 @@ std::string ResolveComponents(const std::string& root, const std::vector<std::st
   if (ExistsOnHost(exact)) return exact;
 
   std::string current = root;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  std::size_t first = 0;
+  // The common case of a new name in an existing folder: only the last part needs a search.
+  const std::string parent = exact.substr(0, exact.size() - parts.back().size() - 1);
+  if (parts.size() > 1 && ExistsOnHost(parent)) {
+    current = parent;
+    first = parts.size() - 1;
+  }
+  for (std::size_t i = first; i < parts.size(); ++i) {
     const std::string candidate = current + "/" + parts[i];
     if (ExistsOnHost(candidate)) {
       current = candidate;
@@ -334,6 +366,48 @@ bool SetCurrentDirectory(const UnicodeString& path) {
   if (!previous.empty()) others[static_cast<char>(previous[0])] = previous;
   others.erase(static_cast<char>(now[0]));
   return true;
+}
+
+UnicodeString FullPathName(const UnicodeString& path) {
+  if (path.empty()) return {};
+  if (path[0] == u'/' && (path.size() == 1 || path[1] != u'/')) {
+    const UnicodeString windows = WindowsPath(UnicodeToUtf8(path));
+    return windows.empty() || windows[0] == u'/' ? windows : FullPathName(windows);
+  }
+  if (IsSeparator(path[0]) && path.size() > 1 && IsSeparator(path[1])) {
+    UnicodeString network = path;  // a network path: separators only
+    for (char16_t& c : network) c = c == u'/' ? u'\\' : c;
+    return network;
+  }
+  UnicodeString absolute;
+  if (path.size() >= 2 && path[1] == u':') {
+    absolute = path.size() > 2 && IsSeparator(path[2])
+                   ? path
+                   : CurrentDirectoryOfDrive(static_cast<char>(path[0])) + u'\\' + path.substr(2);
+  } else if (IsSeparator(path[0])) {
+    absolute = UnicodeString{static_cast<char16_t>(CurrentDriveLetter()), u':'} + path;
+  } else {
+    absolute = CurrentDirectory() + u'\\' + path;
+  }
+  if (absolute.size() < 2 || absolute[1] != u':') return absolute;
+  std::vector<UnicodeString> parts;
+  std::size_t start = 2;
+  while (start <= absolute.size()) {
+    std::size_t end = start;
+    while (end < absolute.size() && !IsSeparator(absolute[end])) ++end;
+    const UnicodeString part = absolute.substr(start, end - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  UnicodeString full = absolute.substr(0, 2);
+  for (const UnicodeString& part : parts) full += u'\\' + part;
+  // A final separator stays, as GetFullPathName keeps it.
+  if (parts.empty() || IsSeparator(absolute.back())) full += u'\\';
+  return full;
 }
 
 UnicodeString ExecutablePath() {

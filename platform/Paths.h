@@ -66,6 +66,12 @@ UnicodeString CurrentDirectoryOfDrive(char letter);
 // folder does not exist.
 bool SetCurrentDirectory(const UnicodeString& path);
 
+// The full form of a path, as GetFullPathName gives it: resolved against the current directory
+// (of its drive), "." and ".." components removed, "/" turned into "\". Lexical: the case given
+// is kept and nothing needs to exist. A host path ("/home/...") comes back in Windows form.
+// Empty for an empty path.
+UnicodeString FullPathName(const UnicodeString& path);
+
 // Full Windows path of the running executable.
 UnicodeString ExecutablePath();
 

@@ -1,0 +1,24 @@
+// The question asked before a file is overwritten.
+#include "language/ModuleLangue.h"
+#include "library/disk/Bo_disk.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+namespace {
+
+// String-table entries 52 and 53 hold the message's text around the quoted file name.
+AnsiString OverwriteQuestion(const AnsiString& fileName) {
+  return LOAD_STRING(52) + fileName + LOAD_STRING(53);
+}
+
+}  // namespace
+
+bool ConfirmationEcrasement(const AnsiString& fileName) {
+  return MessageDlg(OverwriteQuestion(fileName), mtConfirmation,
+                    TMsgDlgButtons() << mbYes << mbNo << mbCancel, 0) == mrYes;
+}
+
+int ConfirmationEcrasement(const AnsiString& fileName, bool /*notConsulted*/) {
+  return MessageDlg(OverwriteQuestion(fileName), mtConfirmation,
+                    TMsgDlgButtons() << mbYes << mbNo << mbCancel << mbNoToAll << mbYesToAll, 0);
+}

@@ -1,0 +1,50 @@
+// Unpacking the packaged resource archive.
+#include <cstdlib>
+
+#include "library/disk/Bo_disk.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/PendingMessages.h"
+#include "platform/Processes.h"
+
+namespace {
+
+// The archive's password as shipped; a setting can replace it.
+constexpr char kDefaultArchivePassword[] = "mq4z8tkw0vx27dn5cj3r";
+constexpr char kArchivePasswordSetting[] = "QUARVEL_RESOURCE_ARCHIVE_PASSWORD";
+
+}  // namespace
+
+namespace quarvel {
+
+AnsiString ResourceArchivePassword() {
+  const char* setting = std::getenv(kArchivePasswordSetting);
+  return setting != nullptr && setting[0] != '\0' ? AnsiString(setting)
+                                                  : AnsiString(kDefaultArchivePassword);
+}
+
+}  // namespace quarvel
+
+bool ExtractRessourcesDeluxe(UnicodeString base, UnicodeString target) {
+  try {
+    const UnicodeString archive = base + u"\\Archive\\applicationdata.exe";
+    if (!quarvel::platform::FileExists(archive)) return false;
+    const std::string program = quarvel::platform::HostPath(archive);
+    // The archive program is a host program: it gets the target as a host path.
+    std::string output = quarvel::platform::HostPath(target);
+    if (output.empty()) output = quarvel::UnicodeToUtf8(target);
+    const std::vector<std::string> arguments = {
+        "-p" + quarvel::AnsiToUtf8(quarvel::ResourceArchivePassword()), "-o" + output, "-y", ">",
+        "nul"};
+    quarvel::platform::ProcessPendingMessages();
+    int status = -1;
+    if (!quarvel::platform::RunProgramAndWait(program, arguments, status) || status != 0) {
+      // The archive is the only copy of the resources: it stays until an extraction succeeds.
+      return false;
+    }
+    DeleteDirectoryRecursif(quarvel::UnicodeToAnsi(base + u"\\Archive\\"), true);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
