@@ -164,6 +164,10 @@ void TFormCopyTextures::MirrorOnTerminal(bool force) {
   const UnicodeString line =
       Caption() + u"  " + labFichier->Caption() + u"  " + pbTransfert->Caption();
   if (line == mirroredLine_ && !force) return;
+  // A terminal cannot show more than a few updates a second anyway.
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now - mirroredAt_ < std::chrono::milliseconds(50)) return;
+  mirroredAt_ = now;
   mirroredLine_ = line;
   quarvel::platform::WriteStatusLine(line);
 }

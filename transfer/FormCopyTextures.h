@@ -15,6 +15,7 @@
 // QUARVEL_DEMO_SLOW=1 waits 10 ms per file so that a person can follow the bar.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -84,8 +85,9 @@ class TFormCopyTextures : public TForm {
                 quarvel::platform::FileTransfer& transfer, const WalkGuard& guard);
   bool CatalogueName() const;
 
-  bool mirror_ = false;         // the dialog is mirrored on the terminal
-  UnicodeString mirroredLine_;  // what the terminal line shows now
+  bool mirror_ = false;                               // the dialog is mirrored on the terminal
+  UnicodeString mirroredLine_;                        // what the terminal line shows now
+  std::chrono::steady_clock::time_point mirroredAt_;  // when it was written
   std::string demoScreenshot_;  // QUARVEL_DEMO_SCREENSHOT, until the picture is taken
   bool demoSlow_ = false;       // QUARVEL_DEMO_SLOW=1
 };

@@ -1,5 +1,6 @@
 // The program as a real process: start-up without a keyword, unknown keywords, the catalogue
 // name, and the album association from a folder with blanks.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -70,6 +71,24 @@ TEST_F(StartupTest, AssociateFromAFolderWithBlanksWritesTheThreeStores) {
   // Nothing ran the folder's text as commands.
   EXPECT_FALSE(HostExists(Program() + "/x"));
   EXPECT_FALSE(HostExists(root() + "/x"));
+}
+
+TEST_F(StartupTest, WithoutADisplayATerminalShowsOneUpdatingLine) {
+  if (!HostExists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to provide a terminal";
+  Put(Program(), {{"Gabarits/KIT A/1.png", "1"}, {"Gabarits/KIT A/2.png", "2"}});
+  const std::string typescript = root() + "/typescript";
+  const auto result =
+      RunProcess({"/usr/bin/script", "-qec", "'" + Program() + "/ferrymate' KITS", typescript},
+                 {{"QT_QPA_PLATFORM", "offscreen"}}, 60);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::string shown = ReadFile(typescript);
+  shown = shown.substr(shown.find('\n') + 1);  // script's own first line
+  // Every update on one line, written over with carriage returns, up to the last one.
+  const std::string line = shown.substr(0, shown.find('\n'));
+  EXPECT_EQ(line.find("\rTransfert des textures..."), 0u) << shown;
+  EXPECT_NE(line.find("\rTransfert des kits...  Transfert du dossier KIT A  100%"),
+            std::string::npos)
+      << shown;
 }
 
 }  // namespace
