@@ -361,6 +361,28 @@ void TProgressBar::Update() {
     const long long percent = range > 0 ? done * 100 / range : 0;
     caption_ = quarvel::AsciiToUnicode(std::to_string(percent) + "%");
   }
+  // Painting the bar costs far more than a step of a job that advances it once per file, and
+  // Qt repaints it at once on most steps: the widget follows the state at most every 40 ms,
+  // and a pending refresh always shows the last state.
+  constexpr std::chrono::milliseconds kRefreshInterval{40};
+  const auto now = std::chrono::steady_clock::now();
+  if (now - refreshedAt_ >= kRefreshInterval) {
+    Refresh();
+    return;
+  }
+  QWidget* const widget = State().widget;
+  if (refreshPending_ || widget == nullptr) return;
+  refreshPending_ = true;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kRefreshInterval -
+                                                                          (now - refreshedAt_));
+  QTimer::singleShot(std::max(wait, std::chrono::milliseconds(1)), widget, [this] {
+    refreshPending_ = false;
+    Refresh();
+  });
+}
+
+void TProgressBar::Refresh() {
+  refreshedAt_ = std::chrono::steady_clock::now();
   auto* const bar = qobject_cast<QProgressBar*>(State().widget.data());
   if (bar == nullptr) return;
   // An empty range would make Qt draw a busy bar: show an empty one instead.

@@ -9,6 +9,7 @@
 // platform/Forms.h).
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "platform/Classes.h"
@@ -182,12 +183,16 @@ class TProgressBar : public TControl {
 
  private:
   void Update();
+  // Gives the widget the current state.
+  void Refresh();
 
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
   UnicodeString caption_ = u"0%";
   bool showPercentage_ = true;
+  bool refreshPending_ = false;
+  std::chrono::steady_clock::time_point refreshedAt_;
 };
 
 // The progress bar of the toolbar library that the dialogs were designed with.

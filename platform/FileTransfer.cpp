@@ -75,14 +75,17 @@ TransferFolder::TransferFolder(const UnicodeString& folder) : host_(HostPath(fol
 }
 
 bool TransferFolder::Exists() const {
+  if (exists_) return true;
   struct stat st;
-  return !host_.empty() && ::stat(host_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  exists_ = !host_.empty() && ::stat(host_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return exists_;
 }
 
 bool TransferFolder::Create() {
   if (host_.empty()) return false;
   if (Exists()) return true;
-  return CreateDirectories(Utf8ToUnicode(host_));
+  exists_ = CreateDirectories(Utf8ToUnicode(host_));
+  return exists_;
 }
 
 void TransferFolder::Scan() {
@@ -120,25 +123,23 @@ FileTransfer::~FileTransfer() {
   Flush();
 }
 
-bool FileTransfer::CopyHost(const std::string& source, const std::string& target,
-                            Identity& sourceIdentity, Identity& targetIdentity) {
+FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std::string& target,
+                                            Identity& sourceIdentity, Identity& targetIdentity) {
   FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   struct stat sourceSt;
   if (!in.valid() || ::fstat(in.get(), &sourceSt) != 0 || !S_ISREG(sourceSt.st_mode)) {
-    return false;
+    return Result::kFailed;
   }
   struct stat targetSt;
   if (::lstat(target.c_str(), &targetSt) == 0) {
-    // Windows refuses to replace a read-only file or a folder; the source itself is left alone.
-    if (!S_ISREG(targetSt.st_mode) || (targetSt.st_mode & S_IWUSR) == 0 ||
-        SameFile(targetSt, sourceSt)) {
-      return false;
-    }
+    // The source itself is left alone; Windows refuses to replace a read-only file or a folder.
+    if (SameFile(targetSt, sourceSt)) return Result::kSameFile;
+    if (!S_ISREG(targetSt.st_mode) || (targetSt.st_mode & S_IWUSR) == 0) return Result::kFailed;
   }
   const std::string temporary = TemporarySibling(target);
   FileDescriptor out(
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-  if (!out.valid()) return false;
+  if (!out.valid()) return Result::kFailed;
   bool written = true;
   bool kernelCopy = true;
   while (written) {
@@ -179,22 +180,32 @@ bool FileTransfer::CopyHost(const std::string& source, const std::string& target
             ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!written) {
     ::unlink(temporary.c_str());
-    return false;
+    return Result::kFailed;
   }
   sourceIdentity = {sourceSt.st_dev, sourceSt.st_ino, sourceSt.st_size,
                     Nanoseconds(sourceSt.st_mtim)};
   targetIdentity = {placedSt.st_dev, placedSt.st_ino, placedSt.st_size,
                     Nanoseconds(placedSt.st_mtim)};
-  return true;
+  return Result::kCopied;
 }
 
 FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to,
                                         const UnicodeString& name, bool tryRename) {
-  const std::string source = from.ExistingFile(name);
   const std::string target = to.TargetFile(name);
-  if (source.empty() || target.empty()) return Result::kFailed;
+  if (from.hostPath().empty() || target.empty() || name.empty()) return Result::kFailed;
+  // The name as enumerated is the usual case: the rename is tried on it before any lookup.
+  std::string source = Join(from.hostPath(), UnicodeToUtf8(name));
   if (tryRename) {
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    int renamed = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno == ENOENT) {
+      const std::string existing = from.ExistingFile(name);
+      if (existing.empty()) return Result::kFailed;
+      if (existing != source) {
+        source = existing;
+        renamed = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+      }
+    }
+    if (renamed == 0) {
       to.Placed(target.substr(target.find_last_of('/') + 1));
       return Result::kRenamed;
     }
@@ -207,16 +218,11 @@ FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to
       }
     }
   }
-  struct stat sourceSt;
-  struct stat targetSt;
-  if (::stat(source.c_str(), &sourceSt) == 0 && ::stat(target.c_str(), &targetSt) == 0 &&
-      SameFile(sourceSt, targetSt)) {
-    return Result::kSameFile;
-  }
+  if (!tryRename) source = from.ExistingFile(name);
+  if (source.empty()) return Result::kFailed;
   Pending copy{source, target, {}, {}};
-  if (!CopyHost(source, target, copy.sourceIdentity, copy.destinationIdentity)) {
-    return Result::kFailed;
-  }
+  const Result copied = CopyHost(source, target, copy.sourceIdentity, copy.destinationIdentity);
+  if (copied != Result::kCopied) return copied;
   to.Placed(target.substr(target.find_last_of('/') + 1));
   destinationFileSystems_.emplace(copy.destinationIdentity.device, Parent(target));
   pendingBytes_ += static_cast<std::uint64_t>(copy.sourceIdentity.size);
@@ -231,7 +237,7 @@ bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const UnicodeS
   if (source.empty() || target.empty()) return false;
   Identity sourceIdentity;
   Identity targetIdentity;
-  if (!CopyHost(source, target, sourceIdentity, targetIdentity)) return false;
+  if (CopyHost(source, target, sourceIdentity, targetIdentity) != Result::kCopied) return false;
   to.Placed(target.substr(target.find_last_of('/') + 1));
   return true;
 }

@@ -32,6 +32,8 @@ class TransferFolder {
 
   // Host path of the folder; empty when the path names no drive.
   const std::string& hostPath() const { return host_; }
+  // Once the folder has been seen, it is taken to stay: a folder removed behind the program's
+  // back makes the moves into it fail, which loses nothing.
   bool Exists() const;
   // Creates the folder with every missing parent; true when it exists afterwards.
   bool Create();
@@ -49,6 +51,7 @@ class TransferFolder {
   void Scan();
 
   std::string host_;
+  mutable bool exists_ = false;
   bool scanned_ = false;
   std::unordered_map<UnicodeString, std::string> folded_;  // folded name -> host name
 };
@@ -102,9 +105,10 @@ class FileTransfer {
   };
 
   // Copies host file `source` onto `target` through a temporary sibling; fills both
-  // identities. False (and nothing placed) on any failure.
-  bool CopyHost(const std::string& source, const std::string& target, Identity& sourceIdentity,
-                Identity& targetIdentity);
+  // identities. kSameFile when the target is the source itself; kFailed (and nothing placed)
+  // on any failure.
+  Result CopyHost(const std::string& source, const std::string& target, Identity& sourceIdentity,
+                  Identity& targetIdentity);
 
   std::vector<Pending> pending_;
   std::uint64_t pendingBytes_ = 0;
