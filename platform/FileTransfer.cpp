@@ -63,6 +63,12 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Unnamed files get their name through their /proc link.
+bool CanNameAnonymousFiles() {
+  static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+  return available;
+}
+
 std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
@@ -131,14 +137,25 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
     return Result::kFailed;
   }
   struct stat targetSt;
-  if (::lstat(target.c_str(), &targetSt) == 0) {
+  const bool replacing = ::lstat(target.c_str(), &targetSt) == 0;
+  if (replacing) {
     // The source itself is left alone; Windows refuses to replace a read-only file or a folder.
     if (SameFile(targetSt, sourceSt)) return Result::kSameFile;
     if (!S_ISREG(targetSt.st_mode) || (targetSt.st_mode & S_IWUSR) == 0) return Result::kFailed;
   }
-  const std::string temporary = TemporarySibling(target);
-  FileDescriptor out(
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  // A new file is written as an unnamed file of the folder and given its name once complete,
+  // so a crash leaves nothing behind; a replacement goes through a named temporary sibling.
+  std::string temporary;
+  int fd = -1;
+  if (!replacing && CanNameAnonymousFiles()) {
+    fd = ::open(Parent(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  }
+  const bool anonymous = fd >= 0;
+  if (!anonymous) {
+    temporary = TemporarySibling(target);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  }
+  FileDescriptor out(fd);
   if (!out.valid()) return Result::kFailed;
   bool written = true;
   bool kernelCopy = true;
@@ -176,12 +193,18 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   struct stat placedSt;
   written = written && ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0 &&
             ::futimens(out.get(), times) == 0 && ::fstat(out.get(), &placedSt) == 0 &&
-            placedSt.st_size == sourceSt.st_size && out.close() &&
-            ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return Result::kFailed;
+            placedSt.st_size == sourceSt.st_size;
+  if (anonymous) {
+    // linkat never replaces: a file that appeared meanwhile makes the copy fail.
+    const std::string self = "/proc/self/fd/" + std::to_string(out.get());
+    written = written &&
+              ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    written = out.close() && written;
+  } else {
+    written = written && out.close() && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written) ::unlink(temporary.c_str());
   }
+  if (!written) return Result::kFailed;
   sourceIdentity = {sourceSt.st_dev, sourceSt.st_ino, sourceSt.st_size,
                     Nanoseconds(sourceSt.st_mtim)};
   targetIdentity = {placedSt.st_dev, placedSt.st_ino, placedSt.st_size,

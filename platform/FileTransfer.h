@@ -1,7 +1,9 @@
 // Crash-safe file moves and copies for the transfer jobs, with nothing ever lost.
 //
-// A copy is written into a temporary file of the destination folder and renamed into place only
-// when complete, so a destination file is never half-written. A moved file's source is deleted
+// A copy is written into an unnamed file of the destination folder that gets its name only when
+// complete (a replacement goes through a named temporary sibling and a rename), so a
+// destination file is never half-written and a crash leaves at most a hidden ".name.part-..."
+// file of an unfinished replacement behind. A moved file's source is deleted
 // only after its copy has reached the disk: copies are collected in a batch, one syncfs per
 // destination file system makes them durable, and then their sources go (`Flush`). A source is
 // deleted only when the destination still holds the very file that was copied, whole; a failed
