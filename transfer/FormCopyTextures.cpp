@@ -66,8 +66,10 @@ void TFormCopyTextures::BuildComponents() {
 
   labFichier = new TLabel(this);  // owned by the dialog
   labFichier->SetName(u"labFichier");
-  labFichier->SetLeft(12);
-  labFichier->SetTop(7);
+  // A fixed width across the dialog: names change once per file, and a label that sized itself
+  // to each one would measure every text; a long name is cut at the dialog's edge.
+  labFichier->SetAutoSize(false);
+  labFichier->SetBounds(12, 7, 370, 14);
   labFichier->SetCaption(UnicodeString(u"..."));
 
   pbTransfert = new TSpTBXProgressBar(this);  // owned by the dialog
