@@ -1,5 +1,4 @@
 // "KITS": the kit walker and the tree mover, which the old-texture job shares.
-#include <stdexcept>
 
 #include "language/ModuleLangue.h"
 #include "library/disk/Bo_disk.h"

@@ -1,6 +1,5 @@
 // "TEXTURES" and "OLDTEXTURES": the textures of the CD/DVD drives, and the program folder's
 // old texture tree.
-#include <cstring>
 
 #include "language/ModuleLangue.h"
 #include "library/disk/Bo_disk.h"

@@ -79,24 +79,37 @@ sys.exit(1 if lost else 0)
 PY
 }
 
-kills=0
-for run in $(seq "$RUNS"); do
-  "$PROGRAM/ferrymate" KITS >/dev/null 2>&1 &
-  pid=$!
-  sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.25 + (r % 600) / 1000.0 }')"
-  if kill -9 "$pid" 2>/dev/null; then
-    kills=$((kills + 1))
-  fi
-  wait "$pid" 2>/dev/null || true
-  summary="$(verify)" || { echo "run $run: $summary"; exit 1; }
-  echo "run $run: $summary"
-  # A run that finished before its kill: put the kits back, so the next run has work again.
-  case "$summary" in
+# Puts the kits back when a run has moved everything, so the next run has work again.
+reset_when_done() {
+  case "$1" in
     "$(wc -l <"$WORK/manifest") at the destination"*)
       mkdir -p "$PROGRAM/Gabarits"
       cp -a "$SHARED/Gabarits et Masques/Gabarits/." "$PROGRAM/Gabarits/"
       rm -rf "$SHARED/Gabarits et Masques" ;;
   esac
+}
+
+# One whole run first: kills then land between 35% and 95% of its length, past the start-up.
+start=$(date +%s.%N)
+"$PROGRAM/ferrymate" KITS >/dev/null 2>&1
+length=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')
+summary="$(verify)" || { echo "whole run: $summary"; exit 1; }
+reset_when_done "$summary"
+
+kills=0
+for run in $(seq "$RUNS"); do
+  "$PROGRAM/ferrymate" KITS >/dev/null 2>&1 &
+  pid=$!
+  sleep "$(awk -v r="$RANDOM" -v t="$length" 'BEGIN { printf "%.3f", t * (0.35 + (r % 600) / 1000.0) }')"
+  # Only a kill that meets the program still at work counts (a finished one is a zombie).
+  state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)"
+  if [ -n "$state" ] && [ "$state" != "Z" ] && kill -9 "$pid" 2>/dev/null; then
+    kills=$((kills + 1))
+  fi
+  wait "$pid" 2>/dev/null || true
+  summary="$(verify)" || { echo "run $run: $summary"; exit 1; }
+  echo "run $run: $summary"
+  reset_when_done "$summary"
 done
 "$PROGRAM/ferrymate" KITS >/dev/null 2>&1
 summary="$(verify)"
