@@ -290,6 +290,26 @@ ResolvedPath ResolveComponents(const std::string& root, const std::vector<std::s
   return {current, true};
 }
 
+// The components of a path below its root, with "." dropped and ".." taking the previous
+// component away (never beyond the root).
+std::vector<std::u16string_view> NormalizedParts(std::u16string_view rest) {
+  std::vector<std::u16string_view> parts;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end]))
+      ++end;
+    const std::u16string_view part = rest.substr(start, end - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  return parts;
+}
+
 }  // namespace
 
 void NoteHostEntryCreated(const std::string& hostPath) {
@@ -337,7 +357,9 @@ std::string LexicalHostPath(const UnicodeString& path) {
   return ResolveHostPath(path, /*lookAtDisk=*/false).host;
 }
 
-ResolvedPath ResolveHostPath(const UnicodeString& path) { return ResolveHostPath(path, true); }
+ResolvedPath ResolveHostPath(const UnicodeString& path) {
+  return ResolveHostPath(path, true);
+}
 
 ResolvedPath ResolveHostPath(const UnicodeString& path, bool lookAtDisk) {
   if (path.empty()) return {};
@@ -368,19 +390,8 @@ ResolvedPath ResolveHostPath(const UnicodeString& path, bool lookAtDisk) {
   }
 
   std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = start;
-    while (end < rest.size() && !IsSeparator(rest[end]))
-      ++end;
-    const UnicodeString part = rest.substr(start, end - start);
-    if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != u".") {
-      parts.push_back(UnicodeToUtf8(part));
-    }
-    start = end + 1;
-  }
+  for (const std::u16string_view part : NormalizedParts(rest))
+    parts.push_back(UnicodeToUtf8(part));
   if (!lookAtDisk) {
     std::string joined = root;
     for (const std::string& part : parts)
@@ -467,23 +478,12 @@ UnicodeString FullPathName(const UnicodeString& path) {
     absolute = CurrentDirectory() + u'\\' + path;
   }
   if (absolute.size() < 2 || absolute[1] != u':') return absolute;
-  std::vector<UnicodeString> parts;
-  std::size_t start = 2;
-  while (start <= absolute.size()) {
-    std::size_t end = start;
-    while (end < absolute.size() && !IsSeparator(absolute[end]))
-      ++end;
-    const UnicodeString part = absolute.substr(start, end - start);
-    if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != u".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
+  const auto parts = NormalizedParts(std::u16string_view(absolute).substr(2));
   UnicodeString full = absolute.substr(0, 2);
-  for (const UnicodeString& part : parts)
-    full += u'\\' + part;
+  for (const std::u16string_view part : parts) {
+    full += u'\\';
+    full += part;
+  }
   // A final separator stays, as GetFullPathName keeps it.
   if (parts.empty() || IsSeparator(absolute.back())) full += u'\\';
   return full;
