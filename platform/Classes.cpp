@@ -43,6 +43,27 @@ UnicodeString IntToText(int value) {
   return quarvel::AsciiToUnicode(std::to_string(value));
 }
 
+// A line or the line count of a list property: "X[i]" or "X.Count".
+struct ListPath {
+  UnicodeString property;
+  bool count = false;
+  int index = -1;
+};
+
+bool ParseListPath(const UnicodeString& path, ListPath& address) {
+  constexpr std::u16string_view kCount = u".Count";
+  if (path.size() > kCount.size() && path.ends_with(kCount)) {
+    address.property = path.substr(0, path.size() - kCount.size());
+    address.count = true;
+    return true;
+  }
+  const std::size_t open = path.find(u'[');
+  if (open == UnicodeString::npos || path.back() != u']') return false;
+  address.property = path.substr(0, open);
+  address.index = ParseIndex(path.substr(open + 1, path.size() - open - 2));
+  return true;
+}
+
 }  // namespace
 
 // --- TStrings ---
@@ -178,21 +199,16 @@ bool TComponent::GetTextProperty(const UnicodeString& path, UnicodeString& value
     value = plain->get();
     return true;
   }
-  // "X.Count" or "X[i]" of a list property.
-  constexpr std::u16string_view kCount = u".Count";
-  if (path.size() > kCount.size() && path.ends_with(kCount)) {
-    const TextProperty* list = FindProperty(path.substr(0, path.size() - kCount.size()));
-    if (list == nullptr || list->list == nullptr) return false;
+  ListPath address;
+  if (!ParseListPath(path, address)) return false;
+  const TextProperty* list = FindProperty(address.property);
+  if (list == nullptr || list->list == nullptr) return false;
+  if (address.count) {
     value = IntToText(list->list->Count());
     return true;
   }
-  const std::size_t open = path.find(u'[');
-  if (open == UnicodeString::npos || path.back() != u']') return false;
-  const TextProperty* list = FindProperty(path.substr(0, open));
-  if (list == nullptr || list->list == nullptr) return false;
-  const int index = ParseIndex(path.substr(open + 1, path.size() - open - 2));
-  if (index < 0 || index >= list->list->Count()) return false;
-  value = list->list->Strings(index);
+  if (address.index < 0 || address.index >= list->list->Count()) return false;
+  value = list->list->Strings(address.index);
   return true;
 }
 
@@ -201,22 +217,19 @@ bool TComponent::SetTextProperty(const UnicodeString& path, const UnicodeString&
     plain->set(value);
     return true;
   }
-  constexpr std::u16string_view kCount = u".Count";
-  if (path.size() > kCount.size() && path.ends_with(kCount)) {
-    const TextProperty* list = FindProperty(path.substr(0, path.size() - kCount.size()));
+  ListPath address;
+  if (!ParseListPath(path, address)) return false;
+  const TextProperty* list = FindProperty(address.property);
+  if (list == nullptr || list->list == nullptr) return false;
+  if (address.count) {
     const int count = ParseIndex(value);
-    if (list == nullptr || list->list == nullptr || count < 0) return false;
+    if (count < 0) return false;
     list->list->Resize(count);
     return true;
   }
-  const std::size_t open = path.find(u'[');
-  if (open == UnicodeString::npos || path.back() != u']') return false;
-  const TextProperty* list = FindProperty(path.substr(0, open));
-  if (list == nullptr || list->list == nullptr) return false;
-  const int index = ParseIndex(path.substr(open + 1, path.size() - open - 2));
-  if (index < 0) return false;
-  if (index >= list->list->Count()) list->list->Resize(index + 1);
-  list->list->SetStrings(index, value);
+  if (address.index < 0) return false;
+  if (address.index >= list->list->Count()) list->list->Resize(address.index + 1);
+  list->list->SetStrings(address.index, value);
   return true;
 }
 

@@ -159,6 +159,16 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Opens an existing file, trying the name as written before the case-insensitive lookup.
+int OpenExisting(const UnicodeString& path, int flags) {
+  const std::string lexical = LexicalHostPath(path);
+  if (lexical.empty()) return -1;
+  const int fd = ::open(lexical.c_str(), flags | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  const std::string resolved = HostPath(path);
+  return resolved == lexical ? -1 : ::open(resolved.c_str(), flags | O_CLOEXEC);
+}
+
 bool StatHost(const std::string& host, struct stat& st) {
   return !host.empty() && ::stat(host.c_str(), &st) == 0;
 }
@@ -281,16 +291,16 @@ bool SetAttributes(const UnicodeString& path, std::uint32_t attributes) {
 
 bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExists,
               bool syncData) {
-  const std::string source = HostPath(from);
-  const std::string target = HostPath(to);
-  if (source.empty() || target.empty()) return false;
-  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  const ResolvedPath resolvedTarget = ResolveHostPath(to);
+  const std::string& target = resolvedTarget.host;
+  if (target.empty()) return false;
+  FileDescriptor in(OpenExisting(from, O_RDONLY));
   struct stat sourceSt;
   if (!in.valid() || ::fstat(in.get(), &sourceSt) != 0 || !S_ISREG(sourceSt.st_mode)) {
     return false;
   }
   struct stat targetSt;
-  if (::stat(target.c_str(), &targetSt) == 0) {
+  if (resolvedTarget.exists && ::stat(target.c_str(), &targetSt) == 0) {
     // Windows refuses to replace a read-only file, a folder, or the source itself.
     if (failIfExists || S_ISDIR(targetSt.st_mode) || (targetSt.st_mode & S_IWUSR) == 0 ||
         (targetSt.st_dev == sourceSt.st_dev && targetSt.st_ino == sourceSt.st_ino)) {
@@ -308,8 +318,12 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
                        (!syncData || ::fdatasync(out.get()) == 0) && out.close();
   const bool placed = written && (failIfExists ? RenameNoReplace(temporary, target)
                                                : ::rename(temporary.c_str(), target.c_str()) == 0);
-  if (!placed) ::unlink(temporary.c_str());
-  return placed;
+  if (!placed) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  NoteHostEntryCreated(target);
+  return true;
 }
 
 bool CopyFileContents(const UnicodeString& from, const UnicodeString& to) {
@@ -353,7 +367,9 @@ bool RenameEntry(const UnicodeString& from, const UnicodeString& to) {
     if (renamed == source) return true;
     return ::rename(source.c_str(), renamed.c_str()) == 0;
   }
-  return RenameNoReplace(source, target);
+  if (!RenameNoReplace(source, target)) return false;
+  NoteHostEntryCreated(target);
+  return true;
 }
 
 bool DeleteFile(const UnicodeString& path) {
@@ -376,13 +392,15 @@ bool CreateDirectories(const UnicodeString& path) {
   while ((slash = host.find('/', slash + 1)) != std::string::npos) {
     ::mkdir(host.substr(0, slash).c_str(), 0777);
   }
-  ::mkdir(host.c_str(), 0777);
+  if (::mkdir(host.c_str(), 0777) == 0) NoteHostEntryCreated(host);
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CreateDirectory(const UnicodeString& path) {
   const std::string host = HostPath(path);
-  return !host.empty() && ::mkdir(host.c_str(), 0777) == 0;
+  if (host.empty() || ::mkdir(host.c_str(), 0777) != 0) return false;
+  NoteHostEntryCreated(host);
+  return true;
 }
 
 bool RemoveDirectory(const UnicodeString& path) {

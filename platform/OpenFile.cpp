@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <random>
-#include <vector>
 
 #include "platform/Paths.h"
 
@@ -19,43 +18,6 @@ int OpenRetrying(const std::string& host, int flags) {
     fd = ::open(host.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// The host path of an absolute path taken literally ("X:\\dir\\name" of a drive of the
-// table, or "/dir/name"), without asking the disk: the path that the resolution of Paths.h
-// tries first, before it looks for names differing in case. False for a relative path.
-bool LiteralHostPath(const UnicodeString& path, std::string& host) {
-  std::u16string_view rest = path;
-  std::string root;
-  if (path.size() >= 3 && path[1] == u':' && IsSeparator(path[2])) {
-    Drive drive;
-    if (path[0] >= 0x80 || !FindDrive(static_cast<char>(path[0]), drive)) return false;
-    root = drive.hostRoot;
-    rest.remove_prefix(2);
-  } else if (path.size() < 2 || path[0] != u'/' || path[1] == u'/') {
-    return false;
-  }
-  std::vector<std::u16string_view> parts;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = start;
-    while (end < rest.size() && !IsSeparator(rest[end]))
-      ++end;
-    const std::u16string_view part = rest.substr(start, end - start);
-    if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != u".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  if (parts.empty()) return false;
-  host = root;
-  for (const std::u16string_view part : parts) {
-    host += '/';
-    host += UnicodeToUtf8(part);
-  }
-  return true;
 }
 
 }  // namespace
@@ -100,7 +62,7 @@ bool OpenFile::open(const UnicodeString& path, Access access) {
   // name differing in case only.
   int fd = -1;
   std::string host;
-  if (access != Access::kCreateNew && LiteralHostPath(path, host)) {
+  if (access != Access::kCreateNew && !(host = LexicalHostPath(path)).empty()) {
     fd = OpenRetrying(host, flags);
     if (fd < 0 && errno != ENOENT && errno != ENOTDIR) return false;
   }

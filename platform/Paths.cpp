@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/CaseFolding.h"
 
@@ -175,59 +176,102 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+// The key under which a name is compared ignoring case.
+std::string FoldedKey(std::string_view name) {
+  if (IsAscii(name)) {
+    std::string key(name);
+    for (char& c : key)
+      c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return key;
   }
-  return true;
+  return UnicodeToUtf8(FoldCase(Utf8ToUnicode(name)));
+}
+
+// The names of one folder by folded key, valid while the folder's modification time stays the
+// same. A walk that creates thousands of files in a folder would otherwise read the whole
+// folder again for each new name.
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  bool racy = false;       // modified during the read: not to be trusted again
+  bool ownChange = false;  // the next change of time is an entry this process created
+  std::unordered_map<std::string, std::string> names;
+};
+
+constexpr std::size_t kMaxListings = 32;
+
+std::unordered_map<std::string, FolderListing>& Listings() {
+  thread_local std::unordered_map<std::string, FolderListing> listings;
+  return listings;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+const FolderListing* ListingOf(const std::string& folder) {
+  const char* host = folder.empty() ? "/" : folder.c_str();
+  struct stat st;
+  if (::stat(host, &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  auto& listings = Listings();
+  const auto found = listings.find(folder);
+  if (found != listings.end() && !found->second.racy && found->second.device == st.st_dev &&
+      found->second.inode == st.st_ino) {
+    FolderListing& listing = found->second;
+    if (SameTime(listing.modified, st.st_mtim)) return &listing;
+    if (listing.ownChange) {
+      listing.modified = st.st_mtim;
+      listing.ownChange = false;
+      return &listing;
+    }
+  }
+  timespec readAt{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &readAt);
+  FolderListing listing{st.st_dev, st.st_ino, st.st_mtim, false, false, {}};
+  // A change within the clock's step of the read could hide behind an unchanged time.
+  listing.racy = st.st_mtim.tv_sec >= readAt.tv_sec - 1;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host), &::closedir);
+  if (!dir) return nullptr;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    listing.names.emplace(FoldedKey(name), name);
+  }
+  if (listings.size() >= kMaxListings) listings.clear();
+  return &(listings[folder] = std::move(listing));
 }
 
 // Finds an entry of `folder` whose name equals `name` ignoring case.
 bool FindCaseVariant(const std::string& folder, const std::string& name, std::string& match) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "/" : folder.c_str()),
-                                          &::closedir);
-  if (!dir) return false;
-  const UnicodeString wanted = FoldCase(Utf8ToUnicode(name));
-  const bool asciiName = IsAscii(name);
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view candidate = entry->d_name;
-    if (candidate.size() < wanted.size() / 2 || candidate == "." || candidate == "..") continue;
-    // Two ASCII names match only with the same length: no conversion needed to tell.
-    if (asciiName && IsAscii(candidate)) {
-      if (EqualsIgnoringAsciiCase(candidate, name)) {
-        match = candidate;
-        return true;
-      }
-      continue;
-    }
-    if (FoldCase(Utf8ToUnicode(candidate)) == wanted) {
-      match = candidate;
-      return true;
-    }
-  }
-  return false;
+  const FolderListing* listing = ListingOf(folder);
+  if (listing == nullptr) return false;
+  const auto found = listing->names.find(FoldedKey(name));
+  if (found == listing->names.end()) return false;
+  match = found->second;
+  return true;
 }
 
 // Host path of the given components below a drive root, matching existing entries
 // case-insensitively where the exact name is missing.
-std::string ResolveComponents(const std::string& root, const std::vector<std::string>& parts) {
+ResolvedPath ResolveComponents(const std::string& root, const std::vector<std::string>& parts) {
+  if (parts.empty()) return {root.empty() ? "/" : root, true};
   std::string exact = root;
   for (const std::string& part : parts)
     exact += "/" + part;
-  if (parts.empty()) return root.empty() ? "/" : root;
-  if (ExistsOnHost(exact)) return exact;
+  if (ExistsOnHost(exact)) return {exact, true};
+
+  // The common case of a new name in an existing folder: only the last part needs a search,
+  // and the folder's listing tells at once whether the folder exists.
+  const std::string parent = exact.substr(0, exact.size() - parts.back().size() - 1);
+  if (const FolderListing* listing = ListingOf(parent)) {
+    const auto found = listing->names.find(FoldedKey(parts.back()));
+    if (found == listing->names.end()) return {exact, false};
+    return {parent + "/" + found->second, true};
+  }
 
   std::string current = root;
-  std::size_t first = 0;
-  // The common case of a new name in an existing folder: only the last part needs a search.
-  const std::string parent = exact.substr(0, exact.size() - parts.back().size() - 1);
-  if (parts.size() > 1 && ExistsOnHost(parent)) {
-    current = parent;
-    first = parts.size() - 1;
-  }
-  for (std::size_t i = first; i < parts.size(); ++i) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string candidate = current + "/" + parts[i];
     if (ExistsOnHost(candidate)) {
       current = candidate;
@@ -241,12 +285,47 @@ std::string ResolveComponents(const std::string& root, const std::vector<std::st
     // Nothing of that name: the rest keeps the case given.
     for (std::size_t k = i; k < parts.size(); ++k)
       current += "/" + parts[k];
-    break;
+    return {current, false};
   }
-  return current;
+  return {current, true};
+}
+
+// The components of a path below its root, with "." dropped and ".." taking the previous
+// component away (never beyond the root).
+std::vector<std::u16string_view> NormalizedParts(std::u16string_view rest) {
+  std::vector<std::u16string_view> parts;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end]))
+      ++end;
+    const std::u16string_view part = rest.substr(start, end - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  return parts;
 }
 
 }  // namespace
+
+void NoteHostEntryCreated(const std::string& hostPath) {
+  const auto slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return;
+  const std::string folder = hostPath.substr(0, slash);
+  auto& listings = Listings();
+  const auto found = listings.find(folder);
+  if (found == listings.end()) return;
+  // The folder's new time is read at the next lookup, which then trusts the listing.
+  FolderListing& listing = found->second;
+  listing.racy = false;
+  listing.ownChange = true;
+  const std::string name = hostPath.substr(slash + 1);
+  listing.names.emplace(FoldedKey(name), name);
+}
 
 std::vector<Drive> DriveTable() {
   return BuildDriveTable(DrivesOverride());
@@ -271,6 +350,18 @@ UnicodeString FolderPart(const UnicodeString& path) {
 }
 
 std::string HostPath(const UnicodeString& path) {
+  return ResolveHostPath(path).host;
+}
+
+std::string LexicalHostPath(const UnicodeString& path) {
+  return ResolveHostPath(path, /*lookAtDisk=*/false).host;
+}
+
+ResolvedPath ResolveHostPath(const UnicodeString& path) {
+  return ResolveHostPath(path, true);
+}
+
+ResolvedPath ResolveHostPath(const UnicodeString& path, bool lookAtDisk) {
   if (path.empty()) return {};
   std::string root;
   UnicodeString rest;
@@ -285,7 +376,8 @@ std::string HostPath(const UnicodeString& path) {
       rest = path.substr(2);
     } else {
       // "X:name" is relative to the drive's current directory.
-      return HostPath(CurrentDirectoryOfDrive(drive.letter) + u'\\' + path.substr(2));
+      return ResolveHostPath(CurrentDirectoryOfDrive(drive.letter) + u'\\' + path.substr(2),
+                             lookAtDisk);
     }
   } else if (IsSeparator(path[0])) {
     if (path.size() > 1 && IsSeparator(path[1])) return {};  // network paths: none here
@@ -294,22 +386,17 @@ std::string HostPath(const UnicodeString& path) {
     root = drive.hostRoot;
     rest = path;
   } else {
-    return HostPath(CurrentDirectory() + u'\\' + path);
+    return ResolveHostPath(CurrentDirectory() + u'\\' + path, lookAtDisk);
   }
 
   std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = start;
-    while (end < rest.size() && !IsSeparator(rest[end]))
-      ++end;
-    const UnicodeString part = rest.substr(start, end - start);
-    if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != u".") {
-      parts.push_back(UnicodeToUtf8(part));
-    }
-    start = end + 1;
+  for (const std::u16string_view part : NormalizedParts(rest))
+    parts.push_back(UnicodeToUtf8(part));
+  if (!lookAtDisk) {
+    std::string joined = root;
+    for (const std::string& part : parts)
+      joined += "/" + part;
+    return {joined.empty() ? "/" : joined, false};
   }
   return ResolveComponents(root, parts);
 }
@@ -328,7 +415,7 @@ UnicodeString WindowsPath(const std::string& hostPath) {
   std::string rest = hostPath.substr(best->hostRoot.size());
   while (rest.size() > 1 && rest.back() == '/')
     rest.pop_back();
-  if (rest.empty()) rest = "/";
+  if (rest.empty()) rest.assign(1, '/');
   UnicodeString out = {static_cast<char16_t>(best->letter), u':'};
   for (const char16_t c : Utf8ToUnicode(rest))
     out.push_back(c == u'/' ? u'\\' : c);
@@ -376,7 +463,8 @@ UnicodeString FullPathName(const UnicodeString& path) {
   }
   if (IsSeparator(path[0]) && path.size() > 1 && IsSeparator(path[1])) {
     UnicodeString network = path;  // a network path: separators only
-    for (char16_t& c : network) c = c == u'/' ? u'\\' : c;
+    for (char16_t& c : network)
+      c = c == u'/' ? u'\\' : c;
     return network;
   }
   UnicodeString absolute;
@@ -390,21 +478,12 @@ UnicodeString FullPathName(const UnicodeString& path) {
     absolute = CurrentDirectory() + u'\\' + path;
   }
   if (absolute.size() < 2 || absolute[1] != u':') return absolute;
-  std::vector<UnicodeString> parts;
-  std::size_t start = 2;
-  while (start <= absolute.size()) {
-    std::size_t end = start;
-    while (end < absolute.size() && !IsSeparator(absolute[end])) ++end;
-    const UnicodeString part = absolute.substr(start, end - start);
-    if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != u".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
+  const auto parts = NormalizedParts(std::u16string_view(absolute).substr(2));
   UnicodeString full = absolute.substr(0, 2);
-  for (const UnicodeString& part : parts) full += u'\\' + part;
+  for (const std::u16string_view part : parts) {
+    full += u'\\';
+    full += part;
+  }
   // A final separator stays, as GetFullPathName keeps it.
   if (parts.empty() || IsSeparator(absolute.back())) full += u'\\';
   return full;

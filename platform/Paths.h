@@ -44,6 +44,24 @@ bool FindDrive(char letter, Drive& drive);
 // the case given. An empty text when the path names no drive of the table, or is empty.
 std::string HostPath(const UnicodeString& path);
 
+// The file primitives call this after creating an entry, so that the folder listings kept for
+// the case-insensitive lookup stay current without reading the folder again.
+void NoteHostEntryCreated(const std::string& hostPath);
+
+// A resolved host path, and whether something (a file, folder or link) exists there.
+struct ResolvedPath {
+  std::string host;
+  bool exists = false;
+};
+// HostPath, telling as well whether the path names an existing entry (saves the caller a
+// second look at the disk).
+ResolvedPath ResolveHostPath(const UnicodeString& path);
+ResolvedPath ResolveHostPath(const UnicodeString& path, bool lookAtDisk);
+
+// The host path as written, without looking at the disk (no case matching): the cheap first
+// try of an operation that falls back on HostPath when the name is not found.
+std::string LexicalHostPath(const UnicodeString& path);
+
 // Windows form of a host path: the drive whose root holds it (the deepest one), then the rest
 // with "\" separators. "/opt/velumo" gives "C:\opt\velumo".
 UnicodeString WindowsPath(const std::string& hostPath);

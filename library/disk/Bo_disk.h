@@ -259,8 +259,8 @@ void GetInfoLogoPartenaire(AnsiString& text, AnsiString& address, AnsiString& im
 bool ExtractRessourcesDeluxe(UnicodeString base, UnicodeString target);
 
 namespace quarvel {
-// The archive password: the environment setting QUARVEL_RESOURCE_ARCHIVE_PASSWORD when set and
-// not empty, else the built-in default.
+// The archive password: the value "ArchivePassword" of the settings store's key
+// HKEY_CURRENT_USER\Software\Quarvel\Resources when set and not empty, else the shipped one.
 AnsiString ResourceArchivePassword();
 }  // namespace quarvel
 

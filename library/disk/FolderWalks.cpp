@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "library/disk/Bo_disk.h"
-#include "library/disk/InterimText.h"
 #include "library/text/Bo_chn1.h"
 #include "platform/FileSystem.h"
 #include "platform/PendingMessages.h"
@@ -74,7 +73,7 @@ int CopyTree(AnsiString source, AnsiString target, const CopyJob& job) {
 }  // namespace
 
 bool IsDirectoryToTransfert(const AnsiString& name) {
-  const AnsiString upper = quarvel::UpperCaseWindows1252(name);
+  const AnsiString upper = UpperAnsiString(name, "");
   return Contains(upper, "16A") || Contains(upper, "KIT") || upper == "MES GABARITS" ||
          name == "Mes Mod\xE8les" || (Contains(upper, "MINI") && Contains(upper, "ALBUM"));
 }
@@ -96,11 +95,11 @@ int CountFileAndDirInDirectory(AnsiString folder, bool filesOnly) {
 int CountFileAndDirInDirectoryExtended(AnsiString folder, bool topLevelOnly,
                                        AnsiString extensions) {
   folder = AjouteSlashSiNecessaire(folder);
-  const AnsiString wanted = quarvel::UpperCaseWindows1252(extensions);
+  const AnsiString wanted = UpperAnsiString(extensions, "");
   int count = 0;
   ForEachEntry(folder + "*", kAllEntries, [&](const fs::DirectoryEntry& entry) {
     const AnsiString name = NameOf(entry);
-    const AnsiString upper = quarvel::UpperCaseWindows1252(name);
+    const AnsiString upper = UpperAnsiString(name, "");
     const auto dot = upper.rfind('.');
     if (dot != AnsiString::npos && wanted.find(upper.substr(dot)) != AnsiString::npos &&
         !IsFileNameCrypted(AnsiToUnicode(name))) {
@@ -199,7 +198,7 @@ bool ExisteFichiersTypes(const AnsiString& folder, const AnsiString& types) {
     const int count = NombreElts(types, '|');
     bool found = false;
     for (int i = 1; i <= count && !found; ++i) {
-      const AnsiString element = quarvel::TrimBlanks(EltNo(i, types, '|'));
+      const AnsiString element = EffBlancs(EltNo(i, types, '|'));
       const AnsiString content = element.size() > 7 ? element.substr(1, element.size() - 7) : "";
       ForEachEntry(base + content + ".gw\\" + content + ".*", fs::kAttrDirectory,
                    [&found](const fs::DirectoryEntry&) {

@@ -1,26 +1,36 @@
 // Unpacking the packaged resource archive.
-#include <cstdlib>
-
 #include "library/disk/Bo_disk.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/PendingMessages.h"
 #include "platform/Processes.h"
+#include "platform/Registry.h"
 
 namespace {
 
-// The archive's password as shipped; a setting can replace it.
-constexpr char kDefaultArchivePassword[] = "mq4z8tkw0vx27dn5cj3r";
-constexpr char kArchivePasswordSetting[] = "QUARVEL_RESOURCE_ARCHIVE_PASSWORD";
+// The archive's password as shipped. The settings store can replace it:
+// HKEY_CURRENT_USER\Software\Quarvel\Resources, value "ArchivePassword".
+constexpr char16_t kDefaultArchivePassword[] = u"mq4z8tkw0vx27dn5cj3r";
+constexpr char16_t kArchivePasswordKey[] = u"\\Software\\Quarvel\\Resources";
+constexpr char16_t kArchivePasswordValue[] = u"ArchivePassword";
 
 }  // namespace
 
 namespace quarvel {
 
 AnsiString ResourceArchivePassword() {
-  const char* setting = std::getenv(kArchivePasswordSetting);
-  return setting != nullptr && setting[0] != '\0' ? AnsiString(setting)
-                                                  : AnsiString(kDefaultArchivePassword);
+  try {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (registry.OpenKeyReadOnly(kArchivePasswordKey) &&
+        registry.ValueExists(UnicodeString(kArchivePasswordValue))) {
+      const UnicodeString setting = registry.ReadString(UnicodeString(kArchivePasswordValue));
+      if (!setting.empty()) return UnicodeToAnsi(setting);
+    }
+  } catch (...) {
+    // An unreadable store leaves the shipped password.
+  }
+  return UnicodeToAnsi(kDefaultArchivePassword);
 }
 
 }  // namespace quarvel

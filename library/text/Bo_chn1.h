@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "library/geometry/Lpoint.h"
-#include "platform/Errors.h"
 #include "platform/Classes.h"
+#include "platform/Errors.h"
 #include "platform/Types.h"
 
 // ---------------------------------------------------------------------------------------------

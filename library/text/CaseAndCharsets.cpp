@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/BorrowedStringHelpers.h"
 #include "library/text/CharacterTables.h"
+#include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
 
 namespace quarvel {
@@ -28,8 +28,10 @@ void UpperInPlace(char* text, std::size_t length, std::string_view pairs) {
 
 // The length of "word " for the first small word that starts `text`, or 0.
 int SmallWordLength(std::string_view text) {
-  const AnsiString list = TextResource(kSmallWordsResource);
-  for (const std::string_view word : SplitSeparatedList(list, ' ')) {
+  // Blank-separated: trimming the words changes nothing, and empty ones are skipped.
+  std::vector<AnsiString> words;
+  DecomposeChaine(TextResource(kSmallWordsResource).c_str(), words, ' ', false);
+  for (const AnsiString& word : words) {
     if (word.empty()) continue;
     AnsiString candidate(word.substr(0, kSmallWordMaxLength));
     candidate.push_back(' ');
@@ -224,15 +226,13 @@ bool IsCarMajAnsi(char c) {
 }
 
 AnsiString SansBlanc(const AnsiString& s) {
-  AnsiString result = quarvel::TrimControlAndBlanks(s);
-  quarvel::RemoveEveryCharacter(result, ' ');
-  return result;
+  return EnleveCar(quarvel::TrimControlAndBlanks(s), ' ');
 }
 
 void NettoieCar(AnsiString& s) {
   s = UpperANSIChaineAS(s, 2);
   for (const char c : {' ', '-', '\'', '_'})
-    quarvel::RemoveEveryCharacter(s, c);
+    s = EnleveCar(s, c);
 }
 
 char* Oem2Ansi(const char* src, char* dst) {

@@ -5,17 +5,13 @@
 #include <string_view>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/BorrowedStringHelpers.h"
+#include "library/text/TextInternals.h"
 
 namespace quarvel {
 namespace {
 
 // The longest phonetic code: a letter and three digits.
 constexpr std::size_t kSoundexLength = 4;
-
-std::string_view ViewOf(const char* text) {
-  return text != nullptr ? std::string_view(text) : std::string_view();
-}
 
 // Signed-byte comparison in which the end of a text counts as a byte 0, so that a proper
 // prefix of an ASCII continuation sorts first and the ordering stays antisymmetric.
@@ -187,7 +183,10 @@ int strcmpSoundexPartiel(char* a, char* b) {
 }
 
 bool strEgaleSoundexPartielChqElt(char* a, const char* words) {
-  for (const std::string_view word : quarvel::SplitSeparatedList(ViewOf(words), ' ')) {
+  // Blank-separated: trimming the words changes nothing, and empty ones are skipped.
+  std::vector<AnsiString> list;
+  DecomposeChaine(words, list, ' ', false);
+  for (const AnsiString& word : list) {
     if (word.empty()) continue;
     if (quarvel::ComparePhoneticallyWithStar(ViewOf(a), word) == 0) return true;
   }

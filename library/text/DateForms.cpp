@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/InterimStringOps.h"
+#include "library/text/TextInternals.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ char* InverseJourMoisDate(char* date) {
 }
 
 AnsiString GetMois(AnsiString month) {
-  const AnsiString key = quarvel::interim::TrimBlanks(quarvel::interim::UpperCase1252(month));
+  const AnsiString key = quarvel::TrimControlAndBlanks(UpperAnsiString(month, AnsiString()));
   for (const MonthName& entry : kMonths) {
     if (key == entry.name) return entry.number;
   }
@@ -56,8 +56,8 @@ AnsiString GetMois(AnsiString month) {
 AnsiString FormatDateNews(AnsiString date) {
   const std::size_t comma = date.find(',');
   const AnsiString rest =
-      quarvel::interim::TrimBlanks(comma == AnsiString::npos ? date : date.substr(comma + 1));
-  const std::vector<AnsiString> words = quarvel::interim::BlankSeparatedWords(rest);
+      quarvel::TrimControlAndBlanks(comma == AnsiString::npos ? date : date.substr(comma + 1));
+  const std::vector<AnsiString> words = quarvel::BlankSeparatedWords(rest);
   const auto word = [&](std::size_t i) { return i < words.size() ? words[i] : AnsiString(); };
   return word(0) + '-' + GetMois(word(1)) + '-' + word(2);
 }

@@ -9,21 +9,15 @@
 #include <string_view>
 
 #include "library/text/Bo_chn1.h"
+#include "library/text/TextInternals.h"
+
+using quarvel::CopyBack;
+using quarvel::TrimBlanks;
+using quarvel::ViewOf;
 
 namespace {
 
 constexpr char kBlank = ' ';
-
-std::string_view View(const char* s) {
-  return s == nullptr ? std::string_view() : s;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlank);
-  return text.substr(first, last - first + 1);
-}
 
 // Elements of a separated list (the text read with one separator appended): "" gives none,
 // "a;" gives "a" and "". An empty separator leaves the text whole.
@@ -60,20 +54,13 @@ std::vector<std::string_view> SeparatedElements(std::string_view text, char sep)
   return SeparatedElements(text, std::string_view(&sep, 1));
 }
 
-// Copies a text into a caller's buffer, NUL-terminated; the text may overlap the buffer.
-char* CopyOut(std::string_view text, char* dst) {
-  if (!text.empty()) std::memmove(dst, text.data(), text.size());
-  dst[text.size()] = '\0';
-  return dst;
-}
-
 char* ElementInto(int n, std::string_view text, std::string_view sep, char* dst, int maxLen) {
   const std::vector<std::string_view> elements = SeparatedElements(text, sep);
-  if (n < 1 || static_cast<std::size_t>(n) > elements.size()) return CopyOut({}, dst);
+  if (n < 1 || static_cast<std::size_t>(n) > elements.size()) return CopyBack({}, dst);
   std::string_view element = elements[n - 1];
   if (maxLen > 0) element = element.substr(0, static_cast<std::size_t>(maxLen));
   const std::string copy(element);  // dst may be the source buffer
-  return CopyOut(copy, dst);
+  return CopyBack(copy, dst);
 }
 
 // Elements each closed by the separator (a terminated list); what follows the last separator is
@@ -127,11 +114,11 @@ char16_t WideOf(char c) {
 // --- Counting ---------------------------------------------------------------------------------
 
 int NombreElts(const char* s, char sep) {
-  return static_cast<int>(SeparatedElements(View(s), sep).size());
+  return static_cast<int>(SeparatedElements(ViewOf(s), sep).size());
 }
 
 int NombreElts(const char* s, const char* sep) {
-  return static_cast<int>(SeparatedElements(View(s), View(sep)).size());
+  return static_cast<int>(SeparatedElements(ViewOf(s), ViewOf(sep)).size());
 }
 
 int NombreElts(AnsiString s, char sep) {
@@ -162,11 +149,11 @@ int EltCountNotEmpty(AnsiString s, const AnsiString& sep) {
 // --- Reading one element ----------------------------------------------------------------------
 
 char* EltNo(int n, const char* s, char sep, char* dst, int maxLen) {
-  return ElementInto(n, View(s), std::string_view(&sep, 1), dst, maxLen);
+  return ElementInto(n, ViewOf(s), std::string_view(&sep, 1), dst, maxLen);
 }
 
 char* EltNo(int n, const char* s, const char* sep, char* dst, int maxLen) {
-  return ElementInto(n, View(s), View(sep), dst, maxLen);
+  return ElementInto(n, ViewOf(s), ViewOf(sep), dst, maxLen);
 }
 
 AnsiString EltNo(int n, const AnsiString& s, char sep) {
@@ -182,7 +169,7 @@ UnicodeString EltNo(int n, const UnicodeString& s, const UnicodeString& sep) {
 }
 
 char* EltAPartirNo(int n, const char* s, char sep, char* dst, int maxLen) {
-  const std::vector<std::string_view> elements = SeparatedElements(View(s), sep);
+  const std::vector<std::string_view> elements = SeparatedElements(ViewOf(s), sep);
   const std::size_t limit = maxLen > 0 ? static_cast<std::size_t>(maxLen) : 0;
   std::string joined;
   for (std::size_t i = std::max(n, 1); i <= elements.size(); ++i) {
@@ -190,11 +177,11 @@ char* EltAPartirNo(int n, const char* s, char sep, char* dst, int maxLen) {
     if (limit == 0 || joined.size() + element.size() <= limit) joined += element;
     if (i != elements.size() && (limit == 0 || joined.size() + 1 <= limit)) joined += sep;
   }
-  return CopyOut(joined, dst);
+  return CopyBack(joined, dst);
 }
 
 int PosEltNo(int n, const char* s, char sep) {
-  const std::string_view text = View(s);
+  const std::string_view text = ViewOf(s);
   int counter = 1;
   int start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -232,7 +219,7 @@ int LastPosElt(AnsiString s, const AnsiString& sep) {
 }
 
 int NoEltWithPosCursor(const char* s, char sep, int pos) {
-  const std::string_view text = View(s);
+  const std::string_view text = ViewOf(s);
   if (pos < 0 || static_cast<std::size_t>(pos) > text.size()) return -1;
   const std::string_view before = text.substr(0, static_cast<std::size_t>(pos));
   return 1 + static_cast<int>(std::count(before.begin(), before.end(), sep));
@@ -241,20 +228,20 @@ int NoEltWithPosCursor(const char* s, char sep, int pos) {
 // --- Changing a list --------------------------------------------------------------------------
 
 char* RemplEltNo(int n, const char* s, const char* repl, char sep, char* dst, int eltBufLen) {
-  const std::vector<std::string_view> elements = SeparatedElements(View(s), sep);
+  const std::vector<std::string_view> elements = SeparatedElements(ViewOf(s), sep);
   const std::string joiner{kBlank, sep, kBlank};
   std::string rebuilt;
   for (std::size_t i = 1; i <= elements.size(); ++i) {
     if (i > 1) rebuilt += joiner;
     if (static_cast<int>(i) == n) {
-      rebuilt += View(repl);
+      rebuilt += ViewOf(repl);
     } else {
       std::string_view element = elements[i - 1];
       if (eltBufLen > 0) element = element.substr(0, static_cast<std::size_t>(eltBufLen));
       rebuilt += TrimBlanks(element);
     }
   }
-  return CopyOut(rebuilt, dst);
+  return CopyBack(rebuilt, dst);
 }
 
 AnsiString InsereElt(int n, const AnsiString& s, const AnsiString& elt, char sep) {
@@ -289,8 +276,8 @@ AnsiString SupprimeEltNo(int n, const AnsiString& s, char sep) {
 }
 
 char* ElimineMultiSeparateur(const char* s, char sep, char* dst) {
-  const std::string reduced = ElimineMultiSeparateur(AnsiString(View(s)), sep);
-  return CopyOut(reduced, dst);
+  const std::string reduced = ElimineMultiSeparateur(AnsiString(ViewOf(s)), sep);
+  return CopyBack(reduced, dst);
 }
 
 AnsiString ElimineMultiSeparateur(AnsiString s, char sep) {
@@ -304,9 +291,9 @@ AnsiString ElimineMultiSeparateur(AnsiString s, char sep) {
 }
 
 char* FiltrerChaine(char* s, const char* sep) {
-  const std::string_view separator = View(sep);
+  const std::string_view separator = ViewOf(sep);
   std::string joined;
-  for (const std::string_view element : SeparatedElements(View(s), separator)) {
+  for (const std::string_view element : SeparatedElements(ViewOf(s), separator)) {
     const std::string_view trimmed = TrimBlanks(element);
     if (trimmed.empty()) continue;
     if (!joined.empty()) {
@@ -316,7 +303,7 @@ char* FiltrerChaine(char* s, const char* sep) {
     }
     joined += trimmed;
   }
-  return CopyOut(joined, s);
+  return CopyBack(joined, s);
 }
 
 AnsiString RemplEltIdent(AnsiString a, AnsiString b, AnsiString sep, AnsiString repl) {
@@ -347,7 +334,7 @@ AnsiString RemplEltParElt2(const AnsiString& a, const AnsiString& b, const AnsiS
 // --- Splitting and walking --------------------------------------------------------------------
 
 void DecomposeChaine(const char* s, std::vector<AnsiString>& out, char sep, bool /*flag*/) {
-  const std::vector<std::string_view> elements = SeparatedElements(View(s), sep);
+  const std::vector<std::string_view> elements = SeparatedElements(ViewOf(s), sep);
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const bool afterFinalSeparator = i + 1 == elements.size() && i > 0;
     if (afterFinalSeparator && elements[i].empty()) break;

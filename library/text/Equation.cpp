@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/InterimStringOps.h"
+#include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
 
 namespace {
@@ -60,7 +60,7 @@ bool TEquation::Validite(short& err, int maxTerm) const {
   bool criterionExpected = true;
   int opened = 0;
   int closed = 0;
-  const std::vector<AnsiString> tokens = quarvel::interim::BlankSeparatedWords(text_);
+  const std::vector<AnsiString> tokens = quarvel::BlankSeparatedWords(text_);
   if (tokens.empty()) return true;
   for (const AnsiString& token : tokens) {
     if (token == "(") {
@@ -104,7 +104,7 @@ bool TEquation::Validite(short& err, int maxTerm) const {
 
 bool TEquation::Resolution(std::vector<bool>& values, int maxTerm, bool* unknown) const {
   if (unknown != nullptr) *unknown = false;
-  const std::vector<AnsiString> tokens = quarvel::interim::BlankSeparatedWords(text_);
+  const std::vector<AnsiString> tokens = quarvel::BlankSeparatedWords(text_);
   if (tokens.empty()) return false;
 
   std::string compact;
@@ -216,7 +216,7 @@ bool TEquation::Calcul(char* compact) {
 namespace quarvel {
 
 AnsiString FormatEquationText(std::string_view text) {
-  AnsiString s = interim::LowerCase1252(text);
+  AnsiString s = LowerChaineAS(AnsiString(text), 0);
   // From the last position to the first, so that the blanks inserted never move what is still
   // to be examined.
   for (std::size_t p = s.size(); p-- > 0;) {
@@ -232,7 +232,7 @@ AnsiString FormatEquationText(std::string_view text) {
     if (p + length < s.size() && s[p + length] != ' ') s.insert(p + length, 1, ' ');
     if (p > 0 && s[p - 1] != ' ') s.insert(p, 1, ' ');
   }
-  return interim::TrimBlanks(interim::ReduceBlankRuns(s));
+  return TrimControlAndBlanks(EffacerMultiBlanc(s));
 }
 
 }  // namespace quarvel

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/BorrowedStringHelpers.h"
 #include "library/text/CharacterTables.h"
+#include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
 
 namespace quarvel {
@@ -69,23 +69,23 @@ AnsiString CorrectDomain(const AnsiString& domain) {
   const AnsiString lower = AsciiLowerCase(domain);
   for (int k = 0; k < kDomainCorrectionCount; ++k) {
     const AnsiString pair = TextResource(kFirstDomainCorrectionResource + k);
-    const std::vector<std::string_view> parts = SplitSeparatedList(pair, ' ');
-    if (parts.size() == 2 && lower == parts[0]) return AnsiString(parts[1]);
+    if (NombreElts(pair, ' ') == 2 && lower == EltNo(1, pair, ' ')) return EltNo(2, pair, ' ');
   }
-  const AnsiString list = TextResource(kMailDomainsResource);
-  const std::vector<std::string_view> domains = SplitSeparatedList(list, ' ');
+  // Blank-separated: trimming the elements changes nothing, and empty ones are never matched.
+  std::vector<AnsiString> domains;
+  DecomposeChaine(TextResource(kMailDomainsResource).c_str(), domains, ' ', false);
   if (std::find(domains.begin(), domains.end(), lower) != domains.end()) return domain;
   if (lower.size() < kShortestCorrectedDomain) return domain;
-  std::string_view nearest;
+  AnsiString nearest;
   int candidates = 0;
-  for (const std::string_view listed : domains) {
+  for (const AnsiString& listed : domains) {
     if (listed.empty() || listed.front() != lower.front()) continue;
     if (EditDistance(lower, listed) == 1) {
       nearest = listed;
       ++candidates;
     }
   }
-  return candidates == 1 ? AnsiString(nearest) : domain;
+  return candidates == 1 ? nearest : domain;
 }
 
 // The domain part: after the "@", up to a following ">" or the end; empty bounds without "@".
@@ -122,8 +122,8 @@ AnsiString ArrangeMail(AnsiString s) {
   // 2. Placeholders.
   if (quarvel::IsPlaceholder(mail)) return {};
   // 3. The "@" typed otherwise; the maker's placeholder host.
-  quarvel::ReplaceEveryOccurrence(mail, "\xE0", "@");
-  quarvel::ReplaceEveryOccurrence(mail, "%40", "@");
+  RemplaceStringDir(mail, "\xE0", "@");
+  RemplaceStringDir(mail, "%40", "@");
   quarvel::RemoveIgnoringCase(mail, quarvel::TextResource(quarvel::kMakerMailHostResource));
   // 4. "jean orange.fr": the first inner blank stands for the "@".
   mail = quarvel::TrimControlAndBlanks(mail);
@@ -132,19 +132,18 @@ AnsiString ArrangeMail(AnsiString s) {
     if (blank != AnsiString::npos) mail[blank] = '@';
   }
   // 5.
-  quarvel::ReduceRunsOfCharacter(mail, '@');
-  quarvel::RemoveEveryCharacter(mail, ' ');
+  mail = EnleveCar(ElimineMultiSeparateur(mail, '@'), ' ');
   // 6. Punctuation.
   for (char& c : mail) {
     if (c == ';' || c == ',' || c == '?' || c == ':') c = '.';
   }
-  quarvel::ReplaceEveryOccurrence(mail, "@.", "@");
-  quarvel::ReplaceEveryOccurrence(mail, ".@", "@");
-  quarvel::ReplaceEveryOccurrence(mail, "@-", "@");
+  RemplaceStringDir(mail, "@.", "@");
+  RemplaceStringDir(mail, ".@", "@");
+  RemplaceStringDir(mail, "@-", "@");
   for (char& c : mail) {
     if (c != '\0' && std::strchr(quarvel::kMailPunctuation, c) != nullptr) c = ' ';
   }
-  quarvel::RemoveEveryCharacter(mail, ' ');
+  mail = EnleveCar(mail, ' ');
   // 7. Domain corrections.
   quarvel::DomainSpan domain = quarvel::FindDomain(mail);
   if (domain.present && domain.end > domain.begin) {
@@ -165,7 +164,7 @@ AnsiString ArrangeMail(AnsiString s) {
     if (greater != AnsiString::npos) mail = mail.substr(less + 1, greater - less - 1);
   }
   for (const char c : {'<', '>', ' '})
-    quarvel::RemoveEveryCharacter(mail, c);
+    mail = EnleveCar(mail, c);
   return mail;
 }
 
@@ -176,7 +175,7 @@ bool EMailOk(const AnsiString& mail, const AnsiString& flag) {
   if (std::count(mail.begin(), mail.end(), '@') != 1) return false;
   const std::size_t at = mail.find('@');
   if (at == 0) return false;
-  const std::vector<std::string_view> parts =
-      quarvel::SplitSeparatedList(std::string_view(mail).substr(at + 1), '.');
-  return parts.size() >= 2 && !parts[0].empty() && !parts[1].empty();
+  const AnsiString domain = mail.substr(at + 1);
+  return NombreElts(domain, '.') >= 2 && !EltNo(1, domain, '.').empty() &&
+         !EltNo(2, domain, '.').empty();
 }

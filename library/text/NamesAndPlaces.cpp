@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/BorrowedStringHelpers.h"
 #include "library/text/CharacterTables.h"
+#include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
 
 namespace quarvel {
@@ -26,8 +26,7 @@ AnsiString CleanField(const AnsiString& text) {
   for (char& c : result) {
     if (c != '\0' && std::strchr(kFieldSeparators, c) != nullptr) c = ' ';
   }
-  ReduceRunsOfCharacter(result, ' ');
-  return result;
+  return EffacerMultiBlanc(result);
 }
 
 bool IsAsciiLetter(char c) {
@@ -82,13 +81,13 @@ AnsiString RetChnMF(bool first, const AnsiString& a, const AnsiString& b) {
 
 AnsiString CalculRenvoiNo(long n) {
   if (n < 0) return {};
-  int highest = 0;
-  for (long power = 1; power <= n / 26; power *= 26)
-    ++highest;
+  // The highest power of 26 not above `n`, then one digit per power down to 1.
+  long power = 1;
+  while (power <= n / 26)
+    power *= 26;
   AnsiString result;
   long rest = n;
-  for (int exponent = highest; exponent >= 0; --exponent) {
-    const long power = quarvel::IntegerPower(26, exponent);
+  for (; power > 0; power /= 26) {
     result.push_back(static_cast<char>('A' + rest / power));
     rest %= power;
   }
@@ -185,18 +184,6 @@ AnsiString EnlevePetitsMotsANSISTRING(const AnsiString& s, const AnsiString& wor
   const AnsiString list =
       words.empty() ? quarvel::TextResource(quarvel::kSmallWordsResource) : words;
   AnsiString text = s;
-  for (std::string_view word : quarvel::SplitSeparatedList(list, separator)) {
-    if (maxWord > 0) word = word.substr(0, static_cast<std::size_t>(maxWord));
-    if (word.empty()) continue;
-    if (text.empty() || text.front() != ' ') text.insert(0, 1, ' ');
-    if (text.back() != ' ') text.push_back(' ');
-    const AnsiString framed = " " + AnsiString(word) + " ";
-    // The search resumes at the blank left behind, so that repeated words all go.
-    for (std::size_t at = text.find(framed); at != AnsiString::npos; at = text.find(framed, at)) {
-      text.replace(at, framed.size(), " ");
-    }
-  }
-  text = quarvel::TrimControlAndBlanks(text);
-  quarvel::ReduceRunsOfCharacter(text, ' ');
-  return text;
+  quarvel::RemoveListedWords(text, list, separator, maxWord);
+  return EffacerMultiBlanc(quarvel::TrimControlAndBlanks(text));
 }

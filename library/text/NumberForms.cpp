@@ -3,14 +3,9 @@
 #include <cstdio>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/InterimStringOps.h"
 #include "library/text/NumberText.h"
 
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Roman groups of one decimal digit, by place: units, tens, hundreds.
 constexpr std::array<std::array<const char*, 10>, 3> kRomanGroups = {{
@@ -22,12 +17,10 @@ constexpr std::array<std::array<const char*, 10>, 3> kRomanGroups = {{
 }  // namespace
 
 int CompareVersion(const AnsiString& a, const AnsiString& b) {
-  const std::vector<AnsiString> partsA = quarvel::interim::SplitSeparatedList(a, '.');
-  const std::vector<AnsiString> partsB = quarvel::interim::SplitSeparatedList(b, '.');
-  if (partsA.size() != 4 || partsB.size() != 4) return -2;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const int left = quarvel::ConvertTextToInteger(partsA[i]);
-    const int right = quarvel::ConvertTextToInteger(partsB[i]);
+  if (NombreElts(a, '.') != 4 || NombreElts(b, '.') != 4) return -2;
+  for (int n = 1; n <= 4; ++n) {
+    const int left = quarvel::ConvertTextToInteger(EltNo(n, a, '.'));
+    const int right = quarvel::ConvertTextToInteger(EltNo(n, b, '.'));
     if (left < right) return -1;
     if (left > right) return 1;
   }
@@ -48,10 +41,10 @@ long double StringToFloat(const UnicodeString& s) {
 }
 
 bool IsNumeric(const AnsiString& s) {
-  if (quarvel::interim::TrimBlanks(s).empty()) return false;
+  if (EffBlancs(s).empty()) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
-    if (IsDigit(c)) continue;
+    if (IsCharNum(c)) continue;
     if (i == 0 && (c == '+' || c == '-')) continue;
     return false;
   }
@@ -61,7 +54,7 @@ bool IsNumeric(const AnsiString& s) {
 int StrToValue(AnsiString s, int def) {
   if (!IsNumeric(s)) return def;
   // A lone sign has no digits to read.
-  if (s.size() == 1 && !IsDigit(s[0])) return def;
+  if (s.size() == 1 && !IsCharNum(s[0])) return def;
   // The conversion reads the sign itself, which keeps -2147483648 within range.
   return quarvel::ConvertTextToInteger(s);
 }
@@ -89,7 +82,7 @@ AnsiString SeparateurMillier(int value, char sep) {
 AnsiString NombreRomain(const AnsiString& digits) {
   if (digits.empty() || digits.size() > 3) return {};
   for (const char c : digits) {
-    if (!IsDigit(c)) return {};
+    if (!IsCharNum(c)) return {};
   }
   AnsiString roman;
   for (std::size_t i = 0; i < digits.size(); ++i) {

@@ -10,20 +10,11 @@
 #include <limits>
 #include <string>
 
+#include "library/text/Bo_chn1.h"
+#include "library/text/TextInternals.h"
+
 namespace quarvel {
 namespace {
-
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ')
-    text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ')
-    text.remove_suffix(1);
-  return text;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 [[noreturn]] void ThrowNotInteger(std::string_view text) {
   throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
@@ -40,7 +31,7 @@ char PlatformDecimalSeparator() {
 }
 
 int ConvertTextToInteger(std::string_view text) {
-  std::string_view rest = TrimSpaces(text);
+  std::string_view rest = TrimBlanks(text);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';
@@ -51,7 +42,7 @@ int ConvertTextToInteger(std::string_view text) {
   constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
   std::int64_t magnitude = 0;
   for (const char c : rest) {
-    if (!IsDigit(c)) ThrowNotInteger(text);
+    if (!IsCharNum(c)) ThrowNotInteger(text);
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > kLimit) ThrowNotInteger(text);
   }
@@ -61,7 +52,7 @@ int ConvertTextToInteger(std::string_view text) {
 }
 
 long double ConvertTextToFloat(std::string_view text) {
-  const std::string_view body = TrimSpaces(text);
+  const std::string_view body = TrimBlanks(text);
   std::string_view rest = body;
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -74,11 +65,11 @@ long double ConvertTextToFloat(std::string_view text) {
   normal.reserve(rest.size());
   std::size_t i = 0;
   int mantissaDigits = 0;
-  for (; i < rest.size() && IsDigit(rest[i]); ++i, ++mantissaDigits)
+  for (; i < rest.size() && IsCharNum(rest[i]); ++i, ++mantissaDigits)
     normal += rest[i];
   if (i < rest.size() && rest[i] == PlatformDecimalSeparator()) {
     normal += '.';
-    for (++i; i < rest.size() && IsDigit(rest[i]); ++i, ++mantissaDigits)
+    for (++i; i < rest.size() && IsCharNum(rest[i]); ++i, ++mantissaDigits)
       normal += rest[i];
   }
   if (mantissaDigits == 0) ThrowNotFloat(text);
@@ -87,7 +78,7 @@ long double ConvertTextToFloat(std::string_view text) {
     ++i;
     if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) normal += rest[i++];
     int exponentDigits = 0;
-    for (; i < rest.size() && IsDigit(rest[i]); ++i, ++exponentDigits)
+    for (; i < rest.size() && IsCharNum(rest[i]); ++i, ++exponentDigits)
       normal += rest[i];
     if (exponentDigits == 0) ThrowNotFloat(text);
   }

@@ -5,15 +5,12 @@
 
 #include "language/ModuleLangue.h"
 #include "library/text/Bo_chn1.h"
+#include "library/text/TextInternals.h"
 
 namespace {
 
 constexpr int kLargestBuffer = 1000;
 constexpr int kTooLargeMessage = 68;  // string-table entry "Max>1000 !"
-
-std::string_view View(const char* s) {
-  return s == nullptr ? std::string_view() : s;
-}
 
 }  // namespace
 
@@ -25,8 +22,8 @@ bool SearchReplace(char* s, int size, const char* find, const char* repl, bool a
     if (message.empty()) message = "Max>1000 !";
     throw std::runtime_error(message);
   }
-  const std::string_view text = View(s);
-  const std::string_view pattern = View(find);
+  const std::string_view text = quarvel::ViewOf(s);
+  const std::string_view pattern = quarvel::ViewOf(find);
   if (size < 1 || pattern.empty()) return false;
   std::size_t at = std::string_view::npos;
   if (!anythingBefore && !anythingAfter) {
@@ -42,7 +39,7 @@ bool SearchReplace(char* s, int size, const char* find, const char* repl, bool a
   }
   if (at == std::string_view::npos) return false;
   AnsiString result(text);
-  result.replace(at, pattern.size(), View(repl));
+  result.replace(at, pattern.size(), quarvel::ViewOf(repl));
   result.resize(std::min(result.size(), static_cast<std::size_t>(size) - 1));
   std::memcpy(s, result.data(), result.size());
   s[result.size()] = '\0';

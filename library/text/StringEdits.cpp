@@ -7,20 +7,11 @@
 #include <string_view>
 
 #include "library/text/Bo_chn1.h"
+#include "library/text/TextInternals.h"
 
 namespace {
 
 constexpr char kBlank = ' ';
-
-std::string_view View(const char* s) {
-  return s == nullptr ? std::string_view() : s;
-}
-
-char* CopyBack(std::string_view text, char* s) {
-  if (!text.empty()) std::memmove(s, text.data(), text.size());
-  s[text.size()] = '\0';
-  return s;
-}
 
 AnsiString ReplaceAll(AnsiString s, std::string_view from, std::string_view to) {
   if (from.empty()) return s;
@@ -30,22 +21,6 @@ AnsiString ReplaceAll(AnsiString s, std::string_view from, std::string_view to) 
     at += to.size();
   }
   return s;
-}
-
-AnsiString Reduced(std::string_view s, char c) {
-  AnsiString reduced;
-  reduced.reserve(s.size());
-  for (const char ch : s) {
-    if (ch == c && !reduced.empty() && reduced.back() == c) continue;
-    reduced.push_back(ch);
-  }
-  return reduced;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 }
 
 std::string_view TrimTrailingBlanks(std::string_view text) {
@@ -63,6 +38,10 @@ bool BothPresent(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+using quarvel::CopyBack;
+using quarvel::TrimBlanks;
+using quarvel::ViewOf;
+
 // --- Characters and substrings ----------------------------------------------------------------
 
 char* InsereCar(char* s, int pos, char c) {
@@ -73,7 +52,7 @@ char* InsereCar(char* s, int pos, char c) {
 
 char* InsereChn(char* s, int pos, const char* t) {
   AnsiString text(s);
-  text.insert(ClampedPosition(pos, text.size()), View(t));
+  text.insert(ClampedPosition(pos, text.size()), ViewOf(t));
   return CopyBack(text, s);
 }
 
@@ -84,7 +63,7 @@ char* Car2Chn(char* buf, char c) {
 }
 
 char* CopyStr(const char* s, int start, int count, char* dst) {
-  const std::string_view text = View(s);
+  const std::string_view text = ViewOf(s);
   const std::size_t from = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
   if (from >= text.size() || count <= 0) return CopyBack({}, dst);
   const AnsiString part(text.substr(from, static_cast<std::size_t>(count)));
@@ -104,8 +83,8 @@ AnsiString RemplaceCar(AnsiString s, char from, char to) {
 }
 
 char* RemplaceCar(char* s, const char* fromSet, const char* toSet) {
-  const std::string_view from = View(fromSet);
-  const std::string_view to = View(toSet);
+  const std::string_view from = ViewOf(fromSet);
+  const std::string_view to = ViewOf(toSet);
   for (char* p = s; *p != '\0'; ++p) {
     const std::size_t at = from.find(*p);
     if (at != std::string_view::npos && at < to.size()) *p = to[at];
@@ -123,7 +102,7 @@ AnsiString EnleveCar(AnsiString s, char c) {
 }
 
 char* EnleveCars(char* s, const char* set) {
-  const std::string_view chars = View(set);
+  const std::string_view chars = ViewOf(set);
   for (char* p = s; *p != '\0'; ++p) {
     if (chars.find(*p) != std::string_view::npos) *p = kBlank;
   }
@@ -131,7 +110,7 @@ char* EnleveCars(char* s, const char* set) {
 }
 
 AnsiString EnleveCars(AnsiString s, const char* set) {
-  const std::string_view chars = View(set);
+  const std::string_view chars = ViewOf(set);
   for (char& c : s) {
     if (chars.find(c) != std::string_view::npos) c = kBlank;
   }
@@ -139,11 +118,11 @@ AnsiString EnleveCars(AnsiString s, const char* set) {
 }
 
 char* EnleveDouble(char* s, char c) {
-  return CopyBack(Reduced(s, c), s);
+  return CopyBack(ElimineMultiSeparateur(AnsiString(s), c), s);
 }
 
 char* RemplaceChn(char* s, const char* from, const char* to) {
-  return CopyBack(ReplaceAll(s, View(from), View(to)), s);
+  return CopyBack(ReplaceAll(s, ViewOf(from), ViewOf(to)), s);
 }
 
 void RemplaceStringDir(AnsiString& s, const AnsiString& from, const AnsiString& to) {
@@ -215,7 +194,7 @@ int ChercheChaineEntre(char open, char close, char* s, char counted) {
   text[start] = kBlank;
   const std::size_t end = text.find(close, start + 1);
   if (end != AnsiString::npos) text[end] = kBlank;
-  CopyBack(Reduced(text, kBlank), s);
+  CopyBack(EffacerMultiBlanc(text), s);
   return position;
 }
 
@@ -284,7 +263,7 @@ AnsiString EffBlancs(AnsiString s) {
 }
 
 AnsiString EffacerMultiBlanc(AnsiString s) {
-  return Reduced(s, kBlank);
+  return ElimineMultiSeparateur(std::move(s), kBlank);
 }
 
 void MenageDsChn(unsigned char& len, unsigned char* buf, unsigned char size) {
@@ -302,7 +281,7 @@ void MenageDsChnVide(char* buf, int size) {
 // --- Joining parts ----------------------------------------------------------------------------
 
 AnsiString Virgule(const char* a, const char* b, bool spaced) {
-  return Virgule(AnsiString(View(a)), AnsiString(View(b)), spaced);
+  return Virgule(AnsiString(ViewOf(a)), AnsiString(ViewOf(b)), spaced);
 }
 
 AnsiString Virgule(const AnsiString& a, const AnsiString& b, bool spaced) {
@@ -316,12 +295,12 @@ AnsiString PointVirgule(const AnsiString& a, const AnsiString& b, bool spaced) {
 }
 
 AnsiString AjoutCarCond(const char* a, const char* b, bool spaced, const AnsiString& sep) {
-  if (!BothPresent(View(a), View(b))) return {};
+  if (!BothPresent(ViewOf(a), ViewOf(b))) return {};
   return spaced ? sep + kBlank : sep;
 }
 
 AnsiString Espace(const char* s) {
-  return Espace(AnsiString(View(s)));
+  return Espace(AnsiString(ViewOf(s)));
 }
 
 AnsiString Espace(const AnsiString& s) {

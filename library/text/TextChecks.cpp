@@ -5,25 +5,15 @@
 #include <string_view>
 
 #include "library/text/Bo_chn1.h"
+#include "library/text/TextInternals.h"
 #include "platform/Errors.h"
 
 namespace {
 
-std::string_view View(const char* s) {
-  return s == nullptr ? std::string_view() : s;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The platform's string-to-integer conversion: blanks around the number are allowed, an
 // optional sign, decimal digits, within the 32-bit range; anything else is a conversion error.
 int ToInteger(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  const std::size_t last = text.find_last_not_of(' ');
-  std::string_view digits =
-      first == std::string_view::npos ? std::string_view() : text.substr(first, last - first + 1);
+  std::string_view digits = quarvel::TrimBlanks(text);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   long long value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -47,21 +37,21 @@ char* LtoA(long n, char* buf) {
 }
 
 bool IsCharNum(char c) {
-  return IsDigit(c);
+  return c >= '0' && c <= '9';
 }
 
 bool IsChnNum(const char* s) {
-  const std::string_view text = View(s);
+  const std::string_view text = quarvel::ViewOf(s);
   if (text.empty()) return false;
   for (const char c : text) {
-    if (!IsDigit(c)) return false;
+    if (!IsCharNum(c)) return false;
   }
   return true;
 }
 
 bool UniquementChiffre(const AnsiString& s, char allowed) {
   for (const char c : s) {
-    if (!IsDigit(c) && (allowed == '\0' || c != allowed)) return false;
+    if (!IsCharNum(c) && (allowed == '\0' || c != allowed)) return false;
   }
   return true;
 }
@@ -83,7 +73,7 @@ AnsiString ChaineOrdreInverse(AnsiString s) {
   for (char& c : s) {
     if (c >= 'A' && c <= 'Z') {
       c = static_cast<char>('Z' - (c - 'A'));
-    } else if (IsDigit(c)) {
+    } else if (IsCharNum(c)) {
       c = static_cast<char>('9' - (c - '0'));
     } else {
       c = '~';
@@ -93,7 +83,7 @@ AnsiString ChaineOrdreInverse(AnsiString s) {
 }
 
 int NomFichierIncorrect(const char* name, bool /*flag*/) {
-  const std::string_view text = View(name);
+  const std::string_view text = quarvel::ViewOf(name);
   if (text.empty()) return -3;
   return text.find_first_of("*+,./:\\") == std::string_view::npos ? 0 : -1;
 }

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/InterimStringOps.h"
 #include "library/text/NumberText.h"
+#include "library/text/TextInternals.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int ToIntInString(const AnsiString& s, int start) {
     const char c = window[i];
     if (IsAsciiLetterOrDigit(c) || c == ' ' || c == '-' || c == '.') kept += c;
   }
-  AnsiString word = quarvel::interim::TrimBlanks(kept) + ' ';
+  AnsiString word = EffBlancs(kept) + ' ';
   word.erase(word.find(' '));
 
   if (word.empty() || word.find('.') != AnsiString::npos) return 0;
@@ -97,10 +97,8 @@ AnsiString RectToString(TRect r, const AnsiString& sep) {
 
 TRect StringToRect(const AnsiString& s, const AnsiString& sep) {
   using quarvel::ConvertTextToInteger;
-  using quarvel::interim::ElementAt;
-  return TRect(
-      ConvertTextToInteger(ElementAt(1, s, sep)), ConvertTextToInteger(ElementAt(2, s, sep)),
-      ConvertTextToInteger(ElementAt(3, s, sep)), ConvertTextToInteger(ElementAt(4, s, sep)));
+  return TRect(ConvertTextToInteger(EltNo(1, s, sep)), ConvertTextToInteger(EltNo(2, s, sep)),
+               ConvertTextToInteger(EltNo(3, s, sep)), ConvertTextToInteger(EltNo(4, s, sep)));
 }
 
 AnsiString RectToString(TRectf r, const AnsiString& sep) {
@@ -110,8 +108,7 @@ AnsiString RectToString(TRectf r, const AnsiString& sep) {
 }
 
 TRectf StringToRectf(const AnsiString& s, const AnsiString& sep) {
-  using quarvel::interim::ElementAt;
-  const auto edge = [&](int n) { return static_cast<float>(StringToFloat(ElementAt(n, s, sep))); };
+  const auto edge = [&](int n) { return static_cast<float>(StringToFloat(EltNo(n, s, sep))); };
   const float left = edge(1);
   const float top = edge(2);
   const float right = edge(3);
@@ -128,9 +125,8 @@ AnsiString PointToString(TPointf p, const AnsiString& sep) {
 }
 
 TPointf StringToPointf(const AnsiString& s, const AnsiString& sep) {
-  using quarvel::interim::ElementAt;
-  const float x = static_cast<float>(StringToFloat(ElementAt(1, s, sep)));
-  const float y = static_cast<float>(StringToFloat(ElementAt(2, s, sep)));
+  const float x = static_cast<float>(StringToFloat(EltNo(1, s, sep)));
+  const float y = static_cast<float>(StringToFloat(EltNo(2, s, sep)));
   return TPointf{x, y};
 }
 
@@ -147,13 +143,9 @@ UnicodeString CompressIntVect(const std::vector<int>& values, const UnicodeStrin
 
 std::vector<int> DecompressIntVect(const UnicodeString& s, const UnicodeString& sep) {
   std::vector<int> values;
-  if (s.empty()) return values;
-  const int count = quarvel::interim::CountOccurrences(s, sep);
-  values.reserve(static_cast<std::size_t>(count) + 1);
-  for (int n = 1; n <= count + 1; ++n) {
+  for (const std::u16string_view element : quarvel::SplitSeparatedList(s, sep)) {
     // Non-ASCII characters become '?' here, which the conversion rejects as it should.
-    const AnsiString element = quarvel::UnicodeToAnsi(quarvel::interim::ElementAt(n, s, sep));
-    values.push_back(quarvel::ConvertTextToInteger(element));
+    values.push_back(quarvel::ConvertTextToInteger(quarvel::UnicodeToAnsi(element)));
   }
   return values;
 }
@@ -169,11 +161,8 @@ UnicodeString CompressBoolVect(const std::vector<bool>& values, const UnicodeStr
 
 std::vector<bool> DecompressBoolVect(const UnicodeString& s, const UnicodeString& sep) {
   std::vector<bool> values;
-  if (s.empty()) return values;
-  const int count = quarvel::interim::CountOccurrences(s, sep);
-  values.reserve(static_cast<std::size_t>(count) + 1);
-  for (int n = 1; n <= count + 1; ++n) {
-    values.push_back(quarvel::interim::ElementAt(n, s, sep) == u"true");
+  for (const std::u16string_view element : quarvel::SplitSeparatedList(s, sep)) {
+    values.push_back(element == u"true");
   }
   return values;
 }
@@ -191,11 +180,13 @@ AnsiString GetTextMas(const std::map<AnsiString, AnsiString>& map) {
 
 void SetTextMas(std::map<AnsiString, AnsiString>& map, const AnsiString& text) {
   map.clear();
-  for (AnsiString line : quarvel::interim::SplitSeparatedList(text, '\n')) {
+  // One walk over the text: reading each line by its number would scan the text once per line.
+  for (const std::string_view piece : quarvel::SplitSeparatedList(text, '\n')) {
+    AnsiString line(piece);
     for (char& c : line) {
       if (c == '\t' || c == '\n') c = ' ';
     }
-    line = quarvel::interim::ReduceBlankRuns(quarvel::interim::TrimBlanks(line));
+    line = EffacerMultiBlanc(quarvel::TrimControlAndBlanks(line));
     const std::size_t blank = line.find(' ');
     const AnsiString key = line.substr(0, std::min(blank, kMaxMapField));
     if (key.empty()) continue;

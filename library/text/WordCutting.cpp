@@ -4,28 +4,13 @@
 #include <string_view>
 
 #include "library/text/Bo_chn1.h"
+#include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
 
 namespace {
 
 constexpr char kBlank = ' ';
 constexpr int kSmallWordList = 1856;
-
-std::string_view View(const char* s) {
-  return s == nullptr ? std::string_view() : s;
-}
-
-char* CopyBack(std::string_view text, char* s) {
-  if (!text.empty()) std::memmove(s, text.data(), text.size());
-  s[text.size()] = '\0';
-  return s;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
 
 bool IsWordBreak(char c) {
   return c == kBlank || c == ':' || c == '-';
@@ -60,16 +45,10 @@ bool IsLetter(char c) {
   }
 }
 
-AnsiString ReducedBlanks(std::string_view s) {
-  AnsiString reduced;
-  for (const char c : s) {
-    if (c == kBlank && !reduced.empty() && reduced.back() == kBlank) continue;
-    reduced.push_back(c);
-  }
-  return reduced;
-}
-
 }  // namespace
+
+using quarvel::CopyBack;
+using quarvel::ViewOf;
 
 AnsiString AbregeChn(const AnsiString& s, int max) {
   if (max < 0) max = 0;
@@ -80,18 +59,18 @@ AnsiString AbregeChn(const AnsiString& s, int max) {
   // Walk back from character `max` (1-based); s[p] is the character after the candidate.
   for (std::size_t p = limit; p >= 1; --p) {
     const char c = s[p - 1];
-    if (IsWordBreak(c)) return AnsiString(TrimBlanks(std::string_view(s).substr(0, p)));
+    if (IsWordBreak(c)) return EffBlancs(s.substr(0, p));
     if (!IsConsonant(c)) continue;
     const bool point = longText && !IsWordBreak(s[p]);
     if (point && p + 1 > limit) continue;  // no room for the point: an earlier consonant
     const AnsiString cut = s.substr(0, p) + (point ? "." : "");
-    return AnsiString(TrimBlanks(cut));
+    return EffBlancs(cut);
   }
   return s.substr(0, 1) + '.';
 }
 
 char* TronconneChaine(const char* s, char* head, char* tail, unsigned max, char sep) {
-  const AnsiString text(View(s));  // head or tail may share the source's buffer
+  const AnsiString text(ViewOf(s));  // head or tail may share the source's buffer
   if (text.size() <= max) return CopyBack(text, head);
   for (std::size_t i = max; i >= 1; --i) {
     if (text[i] != sep) continue;
@@ -104,31 +83,16 @@ char* TronconneChaine(const char* s, char* head, char* tail, unsigned max, char 
 
 char* EnlevePetitsMots(char* s, const char* words, char sep, int maxWord) {
   const AnsiString list =
-      View(words).empty() ? quarvel::TextResource(kSmallWordList) : AnsiString(words);
+      ViewOf(words).empty() ? quarvel::TextResource(kSmallWordList) : AnsiString(words);
   if (sep == '\0') sep = kBlank;
   AnsiString text(s);
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(sep, start);
-    if (end == AnsiString::npos) end = list.size();
-    std::string_view word = std::string_view(list).substr(start, end - start);
-    start = end + 1;
-    if (maxWord > 0) word = word.substr(0, static_cast<std::size_t>(maxWord));
-    if (word.empty()) continue;
-    if (text.empty() || text.front() != kBlank) text.insert(text.begin(), kBlank);
-    if (text.back() != kBlank) text.push_back(kBlank);
-    const AnsiString whole = kBlank + AnsiString(word) + kBlank;
-    // Resume on the kept blank, so that "le le" loses both words.
-    for (std::size_t at = text.find(whole); at != AnsiString::npos; at = text.find(whole, at)) {
-      text.replace(at, whole.size(), 1, kBlank);
-    }
-  }
+  quarvel::RemoveListedWords(text, list, sep, maxWord);
   // The result is never longer than the text it came from.
-  return CopyBack(ReducedBlanks(TrimBlanks(text)), s);
+  return CopyBack(EffacerMultiBlanc(EffBlancs(text)), s);
 }
 
 char* EnleveCarParasite(char* s, const char* keep, const char* words, int maxWord, char sep) {
-  const std::string_view kept = View(keep);
+  const std::string_view kept = ViewOf(keep);
   for (char* p = s; *p != '\0'; ++p) {
     if (!IsLetter(*p) && kept.find(*p) == std::string_view::npos) *p = kBlank;
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "library/disk/Bo_disk.h"
+#include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -44,9 +45,14 @@ TEST_F(ExtractResources, RunsTheArchiveWithAnArgumentVectorThenDeletesIt) {
 
 TEST_F(ExtractResources, ThePasswordSettingReplacesTheDefault) {
   WriteArchive(0);
-  ::setenv("QUARVEL_RESOURCE_ARCHIVE_PASSWORD", "other secret", 1);
+  {
+    TRegistry settings;
+    settings.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(settings.OpenKey(u"\\Software\\Quarvel\\Resources", true));
+    settings.WriteString(u"ArchivePassword", u"other secret");
+    settings.CloseKey();
+  }
   EXPECT_TRUE(Extract());
-  ::unsetenv("QUARVEL_RESOURCE_ARCHIVE_PASSWORD");
   EXPECT_EQ(ReadFile(Target() + "/arguments.txt").substr(0, 15), "-pother secret\n");
 }
 
