@@ -267,15 +267,35 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
 
 void TLabel::SetCaption(const UnicodeString& caption) {
   caption_ = caption;
+  constexpr std::chrono::milliseconds kRefreshInterval{40};
+  const auto now = std::chrono::steady_clock::now();
+  // A label that sizes itself must know its size at once.
+  if (autoSize_ || now - refreshedAt_ >= kRefreshInterval) {
+    Refresh();
+    return;
+  }
+  QWidget* const widget = State().widget;
+  if (refreshPending_ || widget == nullptr) return;
+  refreshPending_ = true;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kRefreshInterval -
+                                                                          (now - refreshedAt_));
+  QTimer::singleShot(std::max(wait, std::chrono::milliseconds(1)), widget, [this] {
+    refreshPending_ = false;
+    Refresh();
+  });
+}
+
+void TLabel::Refresh() {
+  refreshedAt_ = std::chrono::steady_clock::now();
   auto* const label = qobject_cast<QLabel*>(State().widget.data());
   if (label == nullptr) return;
-  label->setText(ToQString(caption));
+  label->setText(ToQString(caption_));
   if (autoSize_) label->adjustSize();
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
-  if (autoSize_ && State().widget != nullptr) State().widget->adjustSize();
+  if (autoSize_) Refresh();
 }
 
 // --- TButton ---

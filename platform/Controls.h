@@ -122,7 +122,9 @@ class TControl : public TComponent {
   int tabOrder_ = -1;
 };
 
-// A text on the parent. With AutoSize (the default) it takes the size of its text. The caption
+// A text on the parent. With AutoSize (the default) it takes the size of its text at once;
+// without it, a label whose caption changes many times a second repaints at most every 40 ms
+// and always ends on its last caption. The caption
 // is shown as it is: "&" is not taken as an accelerator mark.
 class TLabel : public TControl {
  public:
@@ -134,8 +136,13 @@ class TLabel : public TControl {
   void SetAutoSize(bool autoSize);
 
  private:
+  // Gives the widget the current caption.
+  void Refresh();
+
   UnicodeString caption_;
   bool autoSize_ = true;
+  bool refreshPending_ = false;
+  std::chrono::steady_clock::time_point refreshedAt_;
 };
 
 // A push button. "&" in the caption marks the accelerator letter ("&&" is a plain "&").

@@ -148,12 +148,13 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   std::string temporary;
   int fd = -1;
   if (!replacing && CanNameAnonymousFiles()) {
-    fd = ::open(Parent(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    fd = ::open(Parent(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, sourceSt.st_mode & 07777);
   }
   const bool anonymous = fd >= 0;
   if (!anonymous) {
     temporary = TemporarySibling(target);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                sourceSt.st_mode & 07777);
   }
   FileDescriptor out(fd);
   if (!out.valid()) return Result::kFailed;
@@ -191,9 +192,11 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   }
   const timespec times[2] = {{0, UTIME_OMIT}, sourceSt.st_mtim};
   struct stat placedSt;
-  written = written && ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0 &&
-            ::futimens(out.get(), times) == 0 && ::fstat(out.get(), &placedSt) == 0 &&
-            placedSt.st_size == sourceSt.st_size;
+  // Created with the source's permissions; only what the umask took away is given back.
+  written = written && ::futimens(out.get(), times) == 0 && ::fstat(out.get(), &placedSt) == 0 &&
+            placedSt.st_size == sourceSt.st_size &&
+            ((placedSt.st_mode & 07777) == (sourceSt.st_mode & 07777) ||
+             ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0);
   if (anonymous) {
     // linkat never replaces: a file that appeared meanwhile makes the copy fail.
     const std::string self = "/proc/self/fd/" + std::to_string(out.get());

@@ -91,7 +91,13 @@ TEST_F(FileTransferTest, CopyKeepsTimeAndPermissionsAndLeavesNoTemporaryFile) {
   ASSERT_EQ(::stat((dst() + "/a.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_TRUE(HostExists(src() + "/a.dat"));
-  EXPECT_EQ(Names(dst()), std::vector<std::string>{"a.dat"});
+  // Permissions the umask would take away are given back.
+  WriteFile(src() + "/open.dat", "o");
+  ::chmod((src() + "/open.dat").c_str(), 0666);
+  ASSERT_TRUE(transfer.Copy(from, to, u"open.dat"));
+  ASSERT_EQ(::stat((dst() + "/open.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(Names(dst()), (std::vector<std::string>{"a.dat", "open.dat"}));
 }
 
 TEST_F(FileTransferTest, SourcesThatMustSurvive) {
