@@ -29,6 +29,14 @@ for k in range(200):
 PY
 }
 
+# The dialog runs its job on the first tick of its 200 ms start timer: a fixed part of every run.
+START_TIMER=0.2
+# Prints the ratio once that fixed part is taken off our time.
+net_ratio() {
+  awk -v a="$1" -v b="$2" -v t="$START_TIMER" \
+    'BEGIN {printf "%-40s ratio without the 200 ms start timer: %.2f\n", "", (a - t) / b}'
+}
+
 # Wall time of one run of a command, in seconds.
 seconds() {
   local start end
@@ -65,12 +73,14 @@ ours=$(run_kits "$BASE/home")
 files=$(find "$BASE/home/Public/Velumo" -type f | wc -l)
 reference=$(reference_move "$BASE" yes)
 compare "KITS 20k files, one file system vs cp -al && rm -rf ($files moved)" 1.5 "$ours" "$reference"
+net_ratio "$ours" "$reference"
 
 if [ -n "$OTHER" ]; then
   ours=$(run_kits "$OTHER/home")
   files=$(find "$OTHER/home/Public/Velumo" -type f | wc -l)
   reference=$(reference_move "$OTHER" no)
   compare "KITS 20k files, across file systems vs cp -r && rm -rf ($files moved)" 1.5 "$ours" "$reference"
+  net_ratio "$ours" "$reference"
   rm -rf "$OTHER/home" "$OTHER/dst"
 else
   echo "KITS across file systems: skipped (/dev/shm is not another file system)"
@@ -88,6 +98,7 @@ files=$(find "$BASE/home/Public/Velumo/Textures" -type f | wc -l)
 rm -rf "$BASE/copy"
 reference=$(seconds cp -r "$BASE/disc/Textures" "$BASE/copy")
 compare "TEXTURES 20k files vs cp -r ($files copied)" 1.3 "$ours" "$reference"
+net_ratio "$ours" "$reference"
 
 # Peak memory of the 20,000-file KITS run.
 program="$BASE/Velumo" home="$BASE/home"

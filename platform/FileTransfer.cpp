@@ -114,10 +114,11 @@ std::string TransferFolder::ExistingFile(const UnicodeString& name) {
   return found == folded_.end() ? std::string() : Join(host_, found->second);
 }
 
-std::string TransferFolder::TargetFile(const UnicodeString& name) {
+std::string TransferFolder::TargetFile(const UnicodeString& name, bool* known) {
   if (host_.empty() || name.empty()) return {};
   if (!scanned_) Scan();
   const auto found = folded_.find(FoldCase(name));
+  if (known != nullptr) *known = found != folded_.end();
   return Join(host_, found == folded_.end() ? UnicodeToUtf8(name) : found->second);
 }
 
@@ -130,18 +131,27 @@ FileTransfer::~FileTransfer() {
 }
 
 FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std::string& target,
-                                            Identity& sourceIdentity, Identity& targetIdentity) {
+                                            bool targetMayExist, Identity& sourceIdentity,
+                                            Identity& targetIdentity, bool* sourceMissing) {
   FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (sourceMissing != nullptr) *sourceMissing = !in.valid() && errno == ENOENT;
   struct stat sourceSt;
   if (!in.valid() || ::fstat(in.get(), &sourceSt) != 0 || !S_ISREG(sourceSt.st_mode)) {
     return Result::kFailed;
   }
-  struct stat targetSt;
-  const bool replacing = ::lstat(target.c_str(), &targetSt) == 0;
-  if (replacing) {
-    // The source itself is left alone; Windows refuses to replace a read-only file or a folder.
+  // The source itself is left alone; Windows refuses to replace a read-only file or a folder.
+  const auto replaceable = [&sourceSt](const struct stat& targetSt) {
     if (SameFile(targetSt, sourceSt)) return Result::kSameFile;
     if (!S_ISREG(targetSt.st_mode) || (targetSt.st_mode & S_IWUSR) == 0) return Result::kFailed;
+    return Result::kCopied;
+  };
+  struct stat targetSt;
+  bool replacing = false;
+  // A name the destination folder did not hold is not looked up again: the unnamed file's
+  // link below never replaces, and a file that appeared meanwhile is handled there.
+  if (targetMayExist || !CanNameAnonymousFiles()) {
+    replacing = ::lstat(target.c_str(), &targetSt) == 0;
+    if (replacing && replaceable(targetSt) != Result::kCopied) return replaceable(targetSt);
   }
   // A new file is written as an unnamed file of the folder and given its name once complete,
   // so a crash leaves nothing behind; a replacement goes through a named temporary sibling.
@@ -198,16 +208,34 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
             ((placedSt.st_mode & 07777) == (sourceSt.st_mode & 07777) ||
              ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0);
   if (anonymous) {
-    // linkat never replaces: a file that appeared meanwhile makes the copy fail.
     const std::string self = "/proc/self/fd/" + std::to_string(out.get());
-    written = written &&
-              ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    written = out.close() && written;
+    Result placed = Result::kFailed;
+    if (written) {
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        placed = Result::kCopied;
+      } else if (errno == EEXIST && ::lstat(target.c_str(), &targetSt) == 0) {
+        // The name is taken after all: replace it as any replacement goes, when allowed.
+        placed = replaceable(targetSt);
+        if (placed == Result::kCopied) {
+          temporary = TemporarySibling(target);
+          if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) !=
+                  0 ||
+              ::rename(temporary.c_str(), target.c_str()) != 0) {
+            ::unlink(temporary.c_str());
+            placed = Result::kFailed;
+          }
+        }
+      }
+    }
+    if (!out.close() && placed == Result::kCopied) placed = Result::kFailed;
+    if (placed != Result::kCopied) return placed;
   } else {
     written = written && out.close() && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) ::unlink(temporary.c_str());
+    if (!written) {
+      ::unlink(temporary.c_str());
+      return Result::kFailed;
+    }
   }
-  if (!written) return Result::kFailed;
   sourceIdentity = {sourceSt.st_dev, sourceSt.st_ino, sourceSt.st_size,
                     Nanoseconds(sourceSt.st_mtim)};
   targetIdentity = {placedSt.st_dev, placedSt.st_ino, placedSt.st_size,
@@ -217,7 +245,8 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
 
 FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to,
                                         const UnicodeString& name, bool tryRename) {
-  const std::string target = to.TargetFile(name);
+  bool targetMayExist = false;
+  const std::string target = to.TargetFile(name, &targetMayExist);
   if (from.hostPath().empty() || target.empty() || name.empty()) return Result::kFailed;
   // The name as enumerated is the usual case: the rename is tried on it before any lookup.
   std::string source = Join(from.hostPath(), UnicodeToUtf8(name));
@@ -244,10 +273,18 @@ FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to
       }
     }
   }
-  if (!tryRename) source = from.ExistingFile(name);
-  if (source.empty()) return Result::kFailed;
   Pending copy{source, target, {}, {}};
-  const Result copied = CopyHost(source, target, copy.sourceIdentity, copy.destinationIdentity);
+  bool missing = false;
+  Result copied = CopyHost(source, target, targetMayExist, copy.sourceIdentity,
+                           copy.destinationIdentity, &missing);
+  if (copied == Result::kFailed && missing) {
+    // Not under the name as given: an entry that differs in case, if any.
+    const std::string existing = from.ExistingFile(name);
+    if (existing.empty() || existing == source) return Result::kFailed;
+    copy.source = existing;
+    copied = CopyHost(existing, target, targetMayExist, copy.sourceIdentity,
+                      copy.destinationIdentity, nullptr);
+  }
   if (copied != Result::kCopied) return copied;
   to.Placed(target.substr(target.find_last_of('/') + 1));
   destinationFileSystems_.emplace(copy.destinationIdentity.device, Parent(target));
@@ -258,12 +295,21 @@ FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to
 }
 
 bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const UnicodeString& name) {
-  const std::string source = from.ExistingFile(name);
-  const std::string target = to.TargetFile(name);
-  if (source.empty() || target.empty()) return false;
+  bool targetMayExist = false;
+  const std::string target = to.TargetFile(name, &targetMayExist);
+  if (from.hostPath().empty() || target.empty() || name.empty()) return false;
+  const std::string source = Join(from.hostPath(), UnicodeToUtf8(name));
   Identity sourceIdentity;
   Identity targetIdentity;
-  if (CopyHost(source, target, sourceIdentity, targetIdentity) != Result::kCopied) return false;
+  bool missing = false;
+  Result copied =
+      CopyHost(source, target, targetMayExist, sourceIdentity, targetIdentity, &missing);
+  if (copied == Result::kFailed && missing) {
+    const std::string existing = from.ExistingFile(name);
+    if (existing.empty() || existing == source) return false;
+    copied = CopyHost(existing, target, targetMayExist, sourceIdentity, targetIdentity, nullptr);
+  }
+  if (copied != Result::kCopied) return false;
   to.Placed(target.substr(target.find_last_of('/') + 1));
   return true;
 }

@@ -46,8 +46,8 @@ class TransferFolder {
   // when there is none.
   std::string ExistingFile(const UnicodeString& name);
   // Host path under which a file of that name is placed: an existing entry that differs only
-  // in case, else the name as given.
-  std::string TargetFile(const UnicodeString& name);
+  // in case, else the name as given. `known` tells whether the folder holds such an entry.
+  std::string TargetFile(const UnicodeString& name, bool* known = nullptr);
   // Records a name placed by this program.
   void Placed(const std::string& hostName);
   void Scan();
@@ -106,11 +106,12 @@ class FileTransfer {
     Identity destinationIdentity;
   };
 
-  // Copies host file `source` onto `target` through a temporary sibling; fills both
-  // identities. kSameFile when the target is the source itself; kFailed (and nothing placed)
-  // on any failure.
-  Result CopyHost(const std::string& source, const std::string& target, Identity& sourceIdentity,
-                  Identity& targetIdentity);
+  // Copies host file `source` onto `target`; fills both identities. `targetMayExist` says
+  // whether the destination folder is known to hold the name. kSameFile when the target is the
+  // source itself; kFailed (and nothing placed) on any failure, with `sourceMissing` (when
+  // given) telling whether the source was not found.
+  Result CopyHost(const std::string& source, const std::string& target, bool targetMayExist,
+                  Identity& sourceIdentity, Identity& targetIdentity, bool* sourceMissing);
 
   std::vector<Pending> pending_;
   std::uint64_t pendingBytes_ = 0;

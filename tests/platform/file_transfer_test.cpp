@@ -100,6 +100,24 @@ TEST_F(FileTransferTest, CopyKeepsTimeAndPermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Names(dst()), (std::vector<std::string>{"a.dat", "open.dat"}));
 }
 
+TEST_F(FileTransferTest, AFileThatAppearsAfterTheFolderWasReadIsReplacedAsAnyOther) {
+  WriteFile(src() + "/a.png", "a");
+  WriteFile(src() + "/late.png", "new");
+  WriteFile(src() + "/locked.png", "new");
+  auto from = Folder(src());
+  auto to = Folder(dst());
+  FileTransfer transfer;
+  ASSERT_TRUE(transfer.Copy(from, to, u"a.png"));  // the destination folder is read now
+  WriteFile(dst() + "/late.png", "old");
+  WriteFile(dst() + "/locked.png", "old");
+  ::chmod((dst() + "/locked.png").c_str(), 0444);
+  EXPECT_TRUE(transfer.Copy(from, to, u"late.png"));
+  EXPECT_FALSE(transfer.Copy(from, to, u"locked.png"));
+  EXPECT_EQ(ReadFile(dst() + "/late.png"), "new");
+  EXPECT_EQ(ReadFile(dst() + "/locked.png"), "old");
+  EXPECT_EQ(Names(dst()), (std::vector<std::string>{"a.png", "late.png", "locked.png"}));
+}
+
 TEST_F(FileTransferTest, SourcesThatMustSurvive) {
   WriteFile(src() + "/readonly.png", "ro");
   ::chmod((src() + "/readonly.png").c_str(), 0444);
