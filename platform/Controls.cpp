@@ -53,10 +53,13 @@ QFont ToQFont(const TFont& font) {
   return qfont;
 }
 
-// Caption of a progress bar as a QProgressBar format: "%" must be doubled to stay literal.
+// Caption of a progress bar as a QProgressBar format. The bar replaces "%p", "%v" and "%m" and
+// knows no escape, so a zero-width space keeps such a pair of the caption literal.
 QString LiteralFormat(const UnicodeString& caption) {
   QString format = ToQString(caption);
-  format.replace(QLatin1Char('%'), QLatin1String("%%"));
+  for (const char16_t letter : {u'p', u'v', u'm'}) {
+    format.replace(QString(u'%') + QChar(letter), QString(u'%') + QChar(0x200B) + QChar(letter));
+  }
   return format;
 }
 

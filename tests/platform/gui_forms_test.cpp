@@ -1,7 +1,11 @@
 // Forms, controls, timers, the application loop and message dialogs, offscreen.
+#include <chrono>
+#include <thread>
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProgressBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -81,6 +85,17 @@ TEST(GuiFormsTest, ProgressBarShowsAPercentageWithinItsRange) {
   EXPECT_EQ(bar.Caption(), u"0%");
   bar.SetPosition(-5);
   EXPECT_EQ(bar.Position(), 0);
+}
+
+TEST(GuiFormsTest, ProgressBarPaintsItsCaptionLiterally) {
+  Dialog dialog(nullptr);
+  dialog.Show();
+  dialog.bar->SetMax(4);
+  dialog.bar->SetPosition(1);
+  // The widget follows the bar's state after its refresh interval.
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  Application->ProcessMessages();
+  EXPECT_EQ(static_cast<QProgressBar*>(WidgetOf(*dialog.bar))->text(), QString("25%"));
 }
 
 TEST(GuiFormsTest, ButtonClicksOnlyWhileEnabled) {
