@@ -6,39 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "platform/CaseFolding.h"
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 
 namespace quarvel::platform {
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now and reports whether the close succeeded (it can report a late write error).
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string HostParent(const std::string& hostPath) {
   const auto slash = hostPath.find_last_of('/');
@@ -89,54 +66,6 @@ bool GlobMatch(std::u16string_view name, std::u16string_view mask) {
 
 bool MatchesAll(const UnicodeString& mask) {
   return mask == u"*" || mask == u"*.*";
-}
-
-// A unique name for a file being written beside `target`.
-std::string TemporarySibling(const std::string& target) {
-  static std::mt19937_64 generator{std::random_device{}()};
-  char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
-  return HostParent(target) + "/." + HostName(target) + ".part-" + suffix;
-}
-
-bool CopyBytes(int from, int to, std::int64_t expectedSize = -1) {
-  // copy_file_range lets the kernel (or the file system) do the work; fall back to plain reads
-  // and writes where it is refused.
-  std::int64_t total = 0;
-  while (true) {
-    const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-    if (copied == 0) return true;
-    if (copied > 0) {
-      total += copied;
-      // A file of the size seen at the start is complete: no call needed to meet its end.
-      if (total == expectedSize) return true;
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
-        errno != EPERM) {
-      return false;
-    }
-    break;
-  }
-  std::vector<char> buffer(1 << 20);
-  while (true) {
-    const ssize_t got = ::read(from, buffer.data(), buffer.size());
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    ssize_t done = 0;
-    while (done < got) {
-      const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      done += put;
-    }
-  }
 }
 
 // Moves `from` to `to` unless `to` exists.
@@ -312,7 +241,8 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (!out.valid()) return false;
   const timespec times[2] = {{0, UTIME_NOW}, sourceSt.st_mtim};
-  const bool written = CopyBytes(in.get(), out.get(), sourceSt.st_size) &&
+  std::vector<char> buffer;
+  const bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer) &&
                        ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0 &&
                        ::futimens(out.get(), times) == 0 &&
                        (!syncData || ::fdatasync(out.get()) == 0) && out.close();
@@ -343,7 +273,8 @@ bool CopyFileContents(const UnicodeString& from, const UnicodeString& to) {
   }
   FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!out.valid()) return false;
-  if (CopyBytes(in.get(), out.get()) && out.close()) return true;
+  std::vector<char> buffer;
+  if (CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer) && out.close()) return true;
   ::unlink(target.c_str());
   return false;
 }

@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <memory>
-#include <random>
 
 #include "platform/CaseFolding.h"
 #include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 
 namespace quarvel::platform {
@@ -22,37 +21,9 @@ namespace {
 constexpr std::size_t kMaxPendingFiles = 4096;
 constexpr std::uint64_t kMaxPendingBytes = 256ull << 20;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 std::string Parent(const std::string& hostPath) {
   const auto slash = hostPath.find_last_of('/');
   return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-std::string TemporarySibling(const std::string& target) {
-  static std::mt19937_64 generator{std::random_device{}()};
-  char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
-  const auto slash = target.find_last_of('/');
-  return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".part-" + suffix;
 }
 
 std::int64_t Nanoseconds(const timespec& t) {
@@ -168,38 +139,7 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   }
   FileDescriptor out(fd);
   if (!out.valid()) return Result::kFailed;
-  bool written = true;
-  bool kernelCopy = true;
-  while (written) {
-    if (kernelCopy) {
-      const ssize_t copied = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
-      if (copied > 0) continue;
-      if (copied == 0) break;
-      if (errno == EINTR) continue;
-      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-          errno == EPERM) {
-        kernelCopy = false;  // plain reads and writes from where it stopped
-        continue;
-      }
-      written = false;
-      break;
-    }
-    if (buffer_.empty()) buffer_.resize(1 << 18);
-    const ssize_t got = ::read(in.get(), buffer_.data(), buffer_.size());
-    if (got == 0) break;
-    if (got < 0) {
-      written = errno == EINTR;
-      continue;
-    }
-    for (ssize_t done = 0; done < got && written;) {
-      const ssize_t put =
-          ::write(out.get(), buffer_.data() + done, static_cast<std::size_t>(got - done));
-      if (put > 0)
-        done += put;
-      else if (put < 0 && errno != EINTR)
-        written = false;
-    }
-  }
+  bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer_);
   const timespec times[2] = {{0, UTIME_OMIT}, sourceSt.st_mtim};
   struct stat placedSt;
   // Created with the source's permissions; only what the umask took away is given back.

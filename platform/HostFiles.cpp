@@ -1,0 +1,58 @@
+#include "platform/HostFiles.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace quarvel::platform {
+
+std::string TemporarySibling(const std::string& target) {
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
+  const auto slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return folder + "." + name + ".part-" + suffix;
+}
+
+bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>& buffer) {
+  std::int64_t total = 0;
+  bool kernelCopy = true;
+  while (kernelCopy) {
+    const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+    if (copied == 0) return true;
+    if (copied > 0) {
+      total += copied;
+      if (total == expectedSize) return true;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+        errno != EPERM) {
+      return false;
+    }
+    kernelCopy = false;  // plain reads and writes from where it stopped
+  }
+  if (buffer.empty()) buffer.resize(1 << 18);
+  while (true) {
+    const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += put;
+    }
+  }
+}
+
+}  // namespace quarvel::platform

@@ -1,0 +1,44 @@
+// Small host-file tools shared by the platform's file primitives: an owned descriptor, the
+// name of a temporary sibling, and the copy of a file's bytes. Internal to platform/.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarvel::platform {
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now and reports whether the close succeeded (it can report a late write error).
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// A new unique name beside `target` (same folder), hidden: ".name.part-<16 hex digits>".
+std::string TemporarySibling(const std::string& target);
+
+// Copies the bytes of `from` to `to` from their current offsets: through the kernel where it
+// can, else by reads and writes through `buffer` (grown on first need). A file that reaches
+// `expectedSize` bytes (when not negative) needs no further call to meet its end. False on a
+// read or write error.
+bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>& buffer);
+
+}  // namespace quarvel::platform
