@@ -3,16 +3,15 @@
 # 10,000 small files against find + md5sum, on the same data, warm in the page cache. Prints
 # both times and their ratio (ours / theirs: lower is better; targets 1.1 and 1.0).
 # Usage: bench/digests.sh [work folder, default /tmp]; the data are deleted at the end.
-set -euo pipefail
-source "$(dirname "$0")/../scripts/common.sh"
-BENCH="$BUILD_DIR/bench/digests"
+source "$(dirname "$0")/lib.sh"
+BENCH="$BENCH_BUILD/bench/digests"
 [ -x "$BENCH" ] || { echo "Build first (scripts/build): $BENCH is missing" >&2; exit 1; }
 
 WORK="$(mktemp -d "${1:-/tmp}/quarvel-bench-XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 FILE="$WORK/big.bin"
 TREE="$WORK/tree"
-RUNS=5
+RUNS="${BENCH_RUNS:-5}"
 
 echo "Preparing data in $WORK"
 head -c $((1024 * 1024 * 1024)) /dev/urandom >"$FILE"
@@ -24,14 +23,7 @@ done
 cat "$FILE" >/dev/null
 find "$TREE" -type f -exec cat {} + >/dev/null
 
-# Wall time in milliseconds of one run of a command.
-wall_ms() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
+wall_ms() { awk -v s="$(wall_seconds "$@")" 'BEGIN {printf "%d", s * 1000}'; }
 
 # Real time per iteration in milliseconds of one benchmark of ours, in a fresh process.
 ours_ms() {
@@ -41,7 +33,6 @@ ours_ms() {
 }
 
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 # Both sides in turn, so that the load of other programs falls on both alike; the best of
 # $RUNS runs of each.
@@ -56,7 +47,7 @@ memory=$("$BENCH" --benchmark_format=csv --benchmark_filter=BM_Md5Memory 2>/dev/
   awk -F, 'index($1, "\"BM_") == 1 { printf "%.0f", $6 / 1048576 }')
 
 printf 'MD5 in memory (libcrypto):           %s MiB/s\n' "$memory"
-printf 'Md5FromFile, 1 GiB:                  %8.1f ms   md5sum: %6d ms   ratio %.2f (target <= 1.1)\n' \
-  "$file_ms" "$md5sum_ms" "$(ratio "$file_ms" "$md5sum_ms")"
-printf 'CompareMd5LocalAndStore, 10000 files: %7.1f ms   find + md5sum: %d ms   ratio %.2f (target <= 1.0)\n' \
-  "$tree_ms" "$find_ms" "$(ratio "$tree_ms" "$find_ms")"
+ms_to_s() { awk -v a="$1" 'BEGIN {printf "%.6f", a / 1000}'; }
+compare "Md5FromFile, 1 GiB vs md5sum" 1.1 "$(ms_to_s "$file_ms")" "$(ms_to_s "$md5sum_ms")"
+compare "CompareMd5LocalAndStore, 10000 files vs find + md5sum" 1.0 \
+  "$(ms_to_s "$tree_ms")" "$(ms_to_s "$find_ms")"

@@ -25,18 +25,24 @@ while made < total:
 PY
 }
 
-# Median wall time in seconds of a command over BENCH_RUNS runs (one warm-up first).
-median_seconds() {
+# Wall time in seconds of one run of a command (its output discarded).
+wall_seconds() {
+  local start end
+  start=$(date +%s.%N)
   "$@" >/dev/null 2>&1 || true
-  local times=()
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.6f", b - a}'
+}
+
+# Shortest wall time in seconds of a command over BENCH_RUNS runs, after one warm-up run.
+best_seconds() {
+  "$@" >/dev/null 2>&1 || true
+  local best="" elapsed
   for _ in $(seq "$BENCH_RUNS"); do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.6f", b - a}')")
+    elapsed=$(wall_seconds "$@")
+    best=$(awk -v a="$best" -v b="$elapsed" 'BEGIN {print (a == "" || b + 0 < a + 0) ? b : a}')
   done
-  printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+  echo "$best"
 }
 
 # Prints one comparison line: name, our median, the reference's median, the ratio, the target.
@@ -44,6 +50,6 @@ compare() {
   local name="$1" target="$2" ours="$3" reference="$4"
   local ratio
   ratio=$(awk -v a="$ours" -v b="$reference" 'BEGIN {printf "%.6f", a / b}')
-  printf '%-40s ours %8.3fs  reference %8.3fs  ratio %5.2f  (target <= %s)\n' \
+  printf '%-55s ours %8.3fs  reference %8.3fs  ratio %5.2f  (target <= %s)\n' \
     "$name" "$ours" "$reference" "$ratio" "$target"
 }

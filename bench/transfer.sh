@@ -37,14 +37,6 @@ net_ratio() {
     'BEGIN {printf "%-40s ratio without the 200 ms start timer: %.2f\n", "", (a - t) / b}'
 }
 
-# Wall time of one run of a command, in seconds.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.6f", b - a}'
-}
 
 # $1: home folder. Runs KITS from a fresh program folder; prints the seconds.
 run_kits() {
@@ -54,7 +46,7 @@ run_kits() {
   make_kits "$program/Gabarits"
   sync
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    seconds "$program/ferrymate" KITS
+    wall_seconds "$program/ferrymate" KITS
 }
 
 reference_move() {
@@ -63,9 +55,9 @@ reference_move() {
   make_kits "$BASE/src"
   sync
   if [ "$link" = "yes" ]; then
-    seconds sh -c "cp -al '$BASE/src' '$target_parent/dst' && rm -rf '$BASE/src'"
+    wall_seconds sh -c "cp -al '$BASE/src' '$target_parent/dst' && rm -rf '$BASE/src'"
   else
-    seconds sh -c "cp -r '$BASE/src' '$target_parent/dst' && rm -rf '$BASE/src'"
+    wall_seconds sh -c "cp -r '$BASE/src' '$target_parent/dst' && rm -rf '$BASE/src'"
   fi
 }
 
@@ -93,10 +85,10 @@ mkdir -p "$BASE/Velumo" && cp "$FERRYMATE" "$BASE/Velumo/"
 sync
 ours=$(HOME="$BASE/home" XDG_CONFIG_HOME="$BASE/home/.config" \
   XDG_DATA_HOME="$BASE/home/.local/share" QUARVEL_DRIVES="D=$BASE/disc,cdrom" \
-  seconds "$BASE/Velumo/ferrymate" TEXTURES)
+  wall_seconds "$BASE/Velumo/ferrymate" TEXTURES)
 files=$(find "$BASE/home/Public/Velumo/Textures" -type f | wc -l)
 rm -rf "$BASE/copy"
-reference=$(seconds cp -r "$BASE/disc/Textures" "$BASE/copy")
+reference=$(wall_seconds cp -r "$BASE/disc/Textures" "$BASE/copy")
 compare "TEXTURES 20k files vs cp -r ($files copied)" 1.3 "$ours" "$reference"
 net_ratio "$ours" "$reference"
 
