@@ -1,10 +1,7 @@
 #include "platform/Associations.h"
 
 #include <fcntl.h>
-#include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,32 +12,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-
-extern char** environ;
+#include "platform/Processes.h"
+#include "platform/XdgFolders.h"
 
 namespace quarvel::platform {
 namespace {
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  const passwd* entry = ::getpwuid(::getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
-}
-
-std::string XdgFolder(const char* variable, const char* fallbackBelowHome) {
-  const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') return value;
-  return HomeFolder() + "/" + fallbackBelowHome;
-}
-
-std::string DataHome() {
-  return XdgFolder("XDG_DATA_HOME", ".local/share");
-}
-
-std::string ConfigHome() {
-  return XdgFolder("XDG_CONFIG_HOME", ".config");
-}
 
 bool MakeFolders(const std::string& hostFolder) {
   return CreateDirectories(Utf8ToUnicode(hostFolder));
@@ -161,24 +137,8 @@ std::string ExecArgument(const std::string& argument) {
 // Runs a host tool with an argument vector and waits for it; its output is discarded. A tool
 // that is not installed is not an error.
 void RunTool(const std::vector<std::string>& argv) {
-  std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (auto& arg : args)
-    argp.push_back(arg.data());
-  argp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned =
-      ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argp.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  int ignoredStatus = 0;
+  RunProgramAndWait(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), ignoredStatus);
 }
 
 bool IsValidExtension(const UnicodeString& extension) {

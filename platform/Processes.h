@@ -26,10 +26,10 @@ std::vector<ProcessEntry> ProcessList();
 
 std::uint32_t CurrentProcessId();
 
-// Starts `program` (a host path) with `arguments` as argv[1..] (argv[0] is the program), with
-// standard input and output on /dev/null, standard error inherited and no other descriptor,
-// and waits for its end. False when it could not be started or did not exit normally;
-// `exitStatus` receives its exit status.
+// Starts `program` (a host path, or a bare name looked up in PATH) with `arguments` as
+// argv[1..] (argv[0] is the program), without a shell, with the three standard descriptors on
+// /dev/null (the library never writes to the terminal) and no other, and waits for its end. False
+// when it could not be started or did not exit normally; `exitStatus` receives its exit status.
 bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments,
                        int& exitStatus);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/GuiPrivate.h"
+#include "platform/XdgFolders.h"
 
 namespace quarvel::platform {
 
@@ -17,15 +18,7 @@ struct RegistryState {
 };
 
 std::string RegistryFilePath() {
-  std::string folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    folder = config;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr) {
-    folder = std::string(home) + "/.config";
-  } else {
-    folder = "/tmp";
-  }
-  return folder + "/Quarvel/registry.ini";
+  return quarvel::platform::ConfigHome() + "/Quarvel/registry.ini";
 }
 
 namespace {

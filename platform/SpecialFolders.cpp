@@ -1,6 +1,5 @@
 #include "platform/SpecialFolders.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,28 +8,18 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/XdgFolders.h"
 
 namespace {
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  const passwd* entry = ::getpwuid(::getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
-}
-
-// An XDG base folder from its variable, when it holds an absolute path, else the fallback below
-// the home folder.
-std::string XdgFolder(const char* variable, const char* fallbackBelowHome) {
-  const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') return value;
-  return HomeFolder() + "/" + fallbackBelowHome;
-}
+using quarvel::platform::ConfigHome;
+using quarvel::platform::DataHome;
+using quarvel::platform::HomeFolder;
 
 // XDG_PUBLICSHARE_DIR of user-dirs.dirs: a line XDG_PUBLICSHARE_DIR="$HOME/Public" (or an
 // absolute path). Empty when the file or the line is missing.
 std::string PublicShareFromUserDirs() {
-  std::ifstream in(XdgFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+  std::ifstream in(ConfigHome() + "/user-dirs.dirs");
   std::string line;
   const std::string key = "XDG_PUBLICSHARE_DIR=";
   while (std::getline(in, line)) {
@@ -56,7 +45,7 @@ UnicodeString GetSpecialFolderPath(const UnicodeString& key, bool create) {
     folder = PublicShareFromUserDirs();
     if (folder.empty()) folder = HomeFolder() + "/Public";
   } else if (key == u"Application Data Local") {
-    folder = XdgFolder("XDG_DATA_HOME", ".local/share");
+    folder = DataHome();
   } else {
     return {};
   }

@@ -10,14 +10,10 @@
 #include <ctime>
 
 #include "platform/Paths.h"
+#include "platform/XdgFolders.h"
 
 namespace quarvel::platform {
 namespace {
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  return home != nullptr && home[0] == '/' ? home : "/";
-}
 
 bool MakeFolders(const std::string& path, mode_t mode) {
   std::size_t slash = 0;
@@ -153,11 +149,7 @@ bool MoveInto(const std::string& trash, const std::string& item, const std::stri
 }  // namespace
 
 std::string HomeTrashFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const std::string base =
-      data != nullptr && data[0] == '/' ? std::string(data) : HomeFolder() + "/.local/share";
-  return (base.size() > 1 && base.back() == '/' ? base.substr(0, base.size() - 1) : base) +
-         "/Trash";
+  return DataHome() + "/Trash";
 }
 
 bool MoveToTrash(const UnicodeString& path) {
