@@ -10,7 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "platform/Forms.h"
 #include "platform/GuiPrivate.h"
@@ -61,6 +63,27 @@ QString LiteralFormat(const UnicodeString& caption) {
     format.replace(QString(u'%') + QChar(letter), QString(u'%') + QChar(0x200B) + QChar(letter));
   }
   return format;
+}
+
+// Painting a label or a bar costs far more than a step of a job that changes it once per file,
+// and Qt repaints at once on most changes: the widget follows the state at most every 40 ms,
+// and a pending refresh always shows the last state.
+void RefreshAtMostEvery40Ms(QWidget* widget, std::chrono::steady_clock::time_point& refreshedAt,
+                            bool& pending, bool now, const std::function<void()>& refresh) {
+  constexpr std::chrono::milliseconds kRefreshInterval{40};
+  const auto time = std::chrono::steady_clock::now();
+  if (now || time - refreshedAt >= kRefreshInterval) {
+    refresh();
+    return;
+  }
+  if (pending || widget == nullptr) return;
+  pending = true;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kRefreshInterval -
+                                                                          (time - refreshedAt));
+  QTimer::singleShot(std::max(wait, std::chrono::milliseconds(1)), widget, [&pending, refresh] {
+    pending = false;
+    refresh();
+  });
 }
 
 }  // namespace
@@ -270,22 +293,9 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
 
 void TLabel::SetCaption(const UnicodeString& caption) {
   caption_ = caption;
-  constexpr std::chrono::milliseconds kRefreshInterval{40};
-  const auto now = std::chrono::steady_clock::now();
   // A label that sizes itself must know its size at once.
-  if (autoSize_ || now - refreshedAt_ >= kRefreshInterval) {
-    Refresh();
-    return;
-  }
-  QWidget* const widget = State().widget;
-  if (refreshPending_ || widget == nullptr) return;
-  refreshPending_ = true;
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kRefreshInterval -
-                                                                          (now - refreshedAt_));
-  QTimer::singleShot(std::max(wait, std::chrono::milliseconds(1)), widget, [this] {
-    refreshPending_ = false;
-    Refresh();
-  });
+  RefreshAtMostEvery40Ms(State().widget, refreshedAt_, refreshPending_, autoSize_,
+                         [this] { Refresh(); });
 }
 
 void TLabel::Refresh() {
@@ -384,24 +394,8 @@ void TProgressBar::Update() {
     const long long percent = range > 0 ? done * 100 / range : 0;
     caption_ = quarvel::AsciiToUnicode(std::to_string(percent) + "%");
   }
-  // Painting the bar costs far more than a step of a job that advances it once per file, and
-  // Qt repaints it at once on most steps: the widget follows the state at most every 40 ms,
-  // and a pending refresh always shows the last state.
-  constexpr std::chrono::milliseconds kRefreshInterval{40};
-  const auto now = std::chrono::steady_clock::now();
-  if (now - refreshedAt_ >= kRefreshInterval) {
-    Refresh();
-    return;
-  }
-  QWidget* const widget = State().widget;
-  if (refreshPending_ || widget == nullptr) return;
-  refreshPending_ = true;
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kRefreshInterval -
-                                                                          (now - refreshedAt_));
-  QTimer::singleShot(std::max(wait, std::chrono::milliseconds(1)), widget, [this] {
-    refreshPending_ = false;
-    Refresh();
-  });
+  RefreshAtMostEvery40Ms(State().widget, refreshedAt_, refreshPending_, false,
+                         [this] { Refresh(); });
 }
 
 void TProgressBar::Refresh() {
