@@ -236,21 +236,31 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
       return false;
     }
   }
-  const std::string temporary = TemporarySibling(target);
+  // A new file is written unnamed and named when complete; a replacement is written beside
+  // the target under a temporary name and renamed over it.
+  const mode_t mode = sourceSt.st_mode & 07777;
+  const int unnamed = resolvedTarget.exists ? -1 : OpenUnnamedFileBeside(target, mode);
+  const std::string temporary = unnamed >= 0 ? std::string() : TemporarySibling(target);
   FileDescriptor out(
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+      unnamed >= 0 ? unnamed
+                   : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
   if (!out.valid()) return false;
-  const timespec times[2] = {{0, UTIME_NOW}, sourceSt.st_mtim};
   std::vector<char> buffer;
+  struct stat placedSt;
   const bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer) &&
-                       ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0 &&
-                       ::futimens(out.get(), times) == 0 &&
-                       (!syncData || ::fdatasync(out.get()) == 0) && out.close();
-  const bool placed = written && (failIfExists ? RenameNoReplace(temporary, target)
-                                               : ::rename(temporary.c_str(), target.c_str()) == 0);
-  if (!placed) {
-    ::unlink(temporary.c_str());
-    return false;
+                       FinishCopy(out.get(), sourceSt, syncData, placedSt);
+  if (unnamed >= 0) {
+    // The link never replaces: a file that appeared meanwhile makes the copy fail.
+    const bool placed = written && LinkUnnamedFile(out.get(), target);
+    if (!out.close() || !placed) return false;
+  } else {
+    const bool placed = written && out.close() &&
+                        (failIfExists ? RenameNoReplace(temporary, target)
+                                      : ::rename(temporary.c_str(), target.c_str()) == 0);
+    if (!placed) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
   }
   NoteHostEntryCreated(target);
   return true;

@@ -34,12 +34,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Unnamed files get their name through their /proc link.
-bool CanNameAnonymousFiles() {
-  static const bool available = ::access("/proc/self/fd", X_OK) == 0;
-  return available;
-}
-
 std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
@@ -120,7 +114,7 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   bool replacing = false;
   // A name the destination folder did not hold is not looked up again: the unnamed file's
   // link below never replaces, and a file that appeared meanwhile is handled there.
-  if (targetMayExist || !CanNameAnonymousFiles()) {
+  if (targetMayExist || !CanNameUnnamedFiles()) {
     replacing = ::lstat(target.c_str(), &targetSt) == 0;
     if (replacing && replaceable(targetSt) != Result::kCopied) return replaceable(targetSt);
   }
@@ -128,8 +122,8 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   // so a crash leaves nothing behind; a replacement goes through a named temporary sibling.
   std::string temporary;
   int fd = -1;
-  if (!replacing && CanNameAnonymousFiles()) {
-    fd = ::open(Parent(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, sourceSt.st_mode & 07777);
+  if (!replacing && CanNameUnnamedFiles()) {
+    fd = OpenUnnamedFileBeside(target, sourceSt.st_mode & 07777);
   }
   const bool anonymous = fd >= 0;
   if (!anonymous) {
@@ -140,26 +134,19 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   FileDescriptor out(fd);
   if (!out.valid()) return Result::kFailed;
   bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer_);
-  const timespec times[2] = {{0, UTIME_OMIT}, sourceSt.st_mtim};
   struct stat placedSt;
-  // Created with the source's permissions; only what the umask took away is given back.
-  written = written && ::futimens(out.get(), times) == 0 && ::fstat(out.get(), &placedSt) == 0 &&
-            placedSt.st_size == sourceSt.st_size &&
-            ((placedSt.st_mode & 07777) == (sourceSt.st_mode & 07777) ||
-             ::fchmod(out.get(), sourceSt.st_mode & 07777) == 0);
+  written = written && FinishCopy(out.get(), sourceSt, false, placedSt);
   if (anonymous) {
-    const std::string self = "/proc/self/fd/" + std::to_string(out.get());
     Result placed = Result::kFailed;
     if (written) {
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (LinkUnnamedFile(out.get(), target)) {
         placed = Result::kCopied;
       } else if (errno == EEXIST && ::lstat(target.c_str(), &targetSt) == 0) {
         // The name is taken after all: replace it as any replacement goes, when allowed.
         placed = replaceable(targetSt);
         if (placed == Result::kCopied) {
           temporary = TemporarySibling(target);
-          if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) !=
-                  0 ||
+          if (!LinkUnnamedFile(out.get(), temporary) ||
               ::rename(temporary.c_str(), target.c_str()) != 0) {
             ::unlink(temporary.c_str());
             placed = Result::kFailed;

@@ -55,4 +55,33 @@ bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>
   }
 }
 
+bool CanNameUnnamedFiles() {
+  static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+  return available;
+}
+
+int OpenUnnamedFileBeside(const std::string& target, unsigned mode) {
+  if (!CanNameUnnamedFiles()) return -1;
+  const auto slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : target.substr(0, slash);
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+bool LinkUnnamedFile(int fd, const std::string& target) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool FinishCopy(int out, const struct stat& sourceSt, bool syncData, struct stat& placed) {
+  const timespec times[2] = {{0, UTIME_OMIT}, sourceSt.st_mtim};
+  const mode_t mode = sourceSt.st_mode & 07777;
+  // Created with the source's permissions; only what the umask took away is given back.
+  return ::futimens(out, times) == 0 && ::fstat(out, &placed) == 0 &&
+         placed.st_size == sourceSt.st_size &&
+         ((placed.st_mode & 07777) == mode || ::fchmod(out, mode) == 0) &&
+         (!syncData || ::fdatasync(out) == 0);
+}
+
 }  // namespace quarvel::platform

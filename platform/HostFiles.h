@@ -2,6 +2,7 @@
 // name of a temporary sibling, and the copy of a file's bytes. Internal to platform/.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -40,5 +41,22 @@ std::string TemporarySibling(const std::string& target);
 // `expectedSize` bytes (when not negative) needs no further call to meet its end. False on a
 // read or write error.
 bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>& buffer);
+
+// True when unnamed files can be given a name later (through their /proc link).
+bool CanNameUnnamedFiles();
+
+// An unnamed file in the folder of `target`, with permissions `mode` (the umask applies), or
+// -1 when the folder or the file system cannot make one. Nothing of it survives a crash until
+// LinkUnnamedFile gives it a name.
+int OpenUnnamedFileBeside(const std::string& target, unsigned mode);
+
+// Gives the unnamed file `fd` the name `target`; never replaces an existing entry (false then,
+// with errno EEXIST).
+bool LinkUnnamedFile(int fd, const std::string& target);
+
+// Completes a copy written into `out`: the source's modification time and permissions (as
+// Windows' CopyFile keeps them), a check that it holds the source's whole size, and with
+// `syncData` its data flushed to the disk. `placed` receives the copy's status.
+bool FinishCopy(int out, const struct stat& sourceSt, bool syncData, struct stat& placed);
 
 }  // namespace quarvel::platform
