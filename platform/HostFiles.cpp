@@ -70,8 +70,23 @@ int OpenUnnamedFileBeside(const std::string& target, unsigned mode) {
 }
 
 bool LinkUnnamedFile(int fd, const std::string& target) {
+  // Linking the descriptor itself needs a capability most processes lack (they get ENOENT);
+  // the /proc link of the descriptor does the same for everyone, at the cost of a longer
+  // lookup. Which one works is learnt on the first success.
+  static int directLinkWorks = -1;  // unknown
+  if (directLinkWorks != 0) {
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+      directLinkWorks = 1;
+      return true;
+    }
+    if (directLinkWorks == 1 || (errno != ENOENT && errno != EPERM)) return false;
+  }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return false;
+  }
+  directLinkWorks = 0;
+  return true;
 }
 
 bool FinishCopy(int out, const struct stat& sourceSt, bool syncData, struct stat& placed) {
