@@ -34,11 +34,17 @@ void EnsureGui() {
   static std::vector<std::string> arguments;
   static std::vector<char*> argv;
   arguments = {"quarvel"};
-  const bool noDisplay = !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY") &&
-                         !EnvironmentSet("QT_QPA_PLATFORM");
-  if (noDisplay) {
+  // Without a display, offscreen; with one that cannot be reached, offscreen as well rather
+  // than an abort: Qt tries the platforms of the list in turn.
+  if (!EnvironmentSet("QT_QPA_PLATFORM")) {
     arguments.push_back("-platform");
-    arguments.push_back("offscreen");
+    if (EnvironmentSet("WAYLAND_DISPLAY")) {
+      arguments.push_back("wayland;xcb;offscreen");
+    } else if (EnvironmentSet("DISPLAY")) {
+      arguments.push_back("xcb;offscreen");
+    } else {
+      arguments.push_back("offscreen");
+    }
   }
   argv.clear();
   for (std::string& argument : arguments)

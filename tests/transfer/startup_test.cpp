@@ -45,6 +45,16 @@ TEST_F(StartupTest, KeywordsInOtherCaseRunNoJob) {
   EXPECT_FALSE(HostExists(root() + "/home/.local/share/applications"));
 }
 
+TEST_F(StartupTest, ADisplayThatCannotBeReachedFallsBackToOffscreen) {
+  Put(Program(), {{"Gabarits/KIT A/a.png", "a"}});
+  for (const auto& display : std::vector<std::pair<std::string, std::string>>{
+           {"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", "quarvel-no-such-compositor"}}) {
+    const auto result = Run({"KITS"}, {{"QT_QPA_PLATFORM", ""}, display});
+    EXPECT_EQ(result.exitCode, 0) << display.first << ": " << result.output;
+  }
+  EXPECT_EQ(Tree(Shared() + "/Gabarits et Masques"), (Files{{"Gabarits/KIT A/a.png", "a"}}));
+}
+
 TEST_F(StartupTest, CatalogueNameRunsTheJobWithoutALanguageModule) {
   UseProgramFolder(root() + "/Outils CreateFileXML");
   Put(Program(), {{"Gabarits/KIT A/a.png", "a"}});
