@@ -256,7 +256,7 @@ void FileTransfer::Flush() {
   for (const Pending& copy : pending_) {
     struct stat destinationSt;
     struct stat sourceSt;
-    // Windows refuses to delete a read-only file: it stays, as the contract of the movers says.
+    // Windows refuses to delete a read-only file: it stays where it is.
     if (durable && ::lstat(copy.destination.c_str(), &destinationSt) == 0 &&
         matches(destinationSt, copy.destinationIdentity) &&
         ::lstat(copy.source.c_str(), &sourceSt) == 0 && matches(sourceSt, copy.sourceIdentity) &&

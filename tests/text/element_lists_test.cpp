@@ -9,8 +9,8 @@
 
 namespace {
 
-// A destination of exactly the input's length plus one, so that any write past the contract's
-// guarantee shows under AddressSanitizer.
+// A destination of exactly the input's length plus one, so that any write past the promised
+// size shows under AddressSanitizer.
 class ExactBuffer {
  public:
   explicit ExactBuffer(const char* source) : bytes_(std::strlen(source) + 1, '#') {}
