@@ -1,9 +1,9 @@
-// The desktop's trash (the recycle bin), after the freedesktop.org Trash specification.
+// The desktop's trash (the recycle bin), laid out as freedesktop.org desktops keep it.
 //
 // Items of the home file system go to $XDG_DATA_HOME/Trash (else ~/.local/share/Trash): the item
 // itself into files/, a NAME.trashinfo record with its original path and deletion time into
 // info/. Items of another file system go to that file system's own $topdir/.Trash-$uid, as the
-// specification asks, so a move to the trash is always a rename and never a copy.
+// freedesktop layout has it, so a move to the trash is always a rename and never a copy.
 #pragma once
 
 #include <string>
