@@ -2,8 +2,8 @@
 // every entry, "." and ".." skipped, links to folders not descended. Prints the count.
 #include <cstdio>
 
-#include "platform/FileSystem.h"
-#include "platform/Paths.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
 
 namespace {
 

@@ -1,36 +1,32 @@
-// Reading the module's compiled-in data files.
+// Reading the module's compiled-in data files (embedded by the build, see CMakeLists.txt).
 #include "language/EmbeddedData.h"
 
-#include <QFile>
+#include <charconv>
+#include <string_view>
 
 namespace quarvel {
 
-namespace {
-
-std::string ReadResource(const char* path) {
-  QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-}  // namespace
+extern const std::string_view kFrenchStringTableText;
+extern const std::string_view kTranslationDocumentBytes;
 
 std::vector<UnicodeString> FrenchStringTable() {
   // Lines "index<TAB>text"; "#" starts a comment line. Indexes run without gaps.
-  const std::string content = ReadResource(":/language/StringTable.fr.txt");
+  const std::string_view content = kFrenchStringTableText;
   std::vector<UnicodeString> table;
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string_view line(content.data() + start, end - start);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view line = content.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) continue;
-    const std::size_t index = std::stoul(std::string(line.substr(0, tab)));
+    std::size_t index = 0;
+    if (tab == std::string_view::npos ||
+        std::from_chars(line.data(), line.data() + tab, index).ptr != line.data() + tab) {
+      continue;
+    }
     if (table.size() <= index) table.resize(index + 1);
     table[index] = Utf8ToUnicode(line.substr(tab + 1));
   }
@@ -38,7 +34,7 @@ std::vector<UnicodeString> FrenchStringTable() {
 }
 
 std::string EmbeddedTranslationDocument() {
-  return ReadResource(":/language/Translations.xml");
+  return std::string(kTranslationDocumentBytes);
 }
 
 }  // namespace quarvel

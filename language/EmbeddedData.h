@@ -1,11 +1,11 @@
-// The language module's data compiled into the library (language.qrc): the French string table
+// The language module's data compiled into the library: the French string table
 // (StringTable.fr.txt) and the translation document (Translations.xml).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace quarvel {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 TWPLocalizationInterface* WPLangInterface = nullptr;
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "language/TranslationDocument.h"
-#include "platform/Forms.h"
+#include "platform/gui/Forms.h"
 
 // The language control of the product (the maker's variant of the word processor's control).
 class TWPLanguageControlQuarvel : public TComponent {

@@ -2,13 +2,22 @@
 #include "language/ModuleLangue.h"
 
 #include "language/EmbeddedData.h"
-#include "library/disk/Bo_disk.h"
-#include "platform/IniFiles.h"
-#include "platform/Registry.h"
+#include "platform/files/FileSystem.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/settings/Registry.h"
 
 TModuleLangue* ModuleLangue = nullptr;
 
 namespace {
+
+// The string table's source while a module exists: the TableStrings of ModuleLangue.
+bool ModuleTableEntry(int index, UnicodeString& text) {
+  if (ModuleLangue == nullptr || ModuleLangue->TableStrings == nullptr) return false;
+  const TStrings& items = *ModuleLangue->TableStrings->Items();
+  if (index < 0 || index >= items.Count()) return false;
+  text = items.Strings(index);
+  return true;
+}
 
 constexpr std::u16string_view kCatalogueMark = u"CreateFileXML";
 constexpr std::u16string_view kDefaultProduct = u"Velumo";
@@ -50,6 +59,7 @@ TModuleLangue::TModuleLangue(TComponent* Owner, AnsiString Langue) : TForm(Owner
   WPLanguageControl1->SetGlobalLanguage(u"FR");
   OnDestroy = [this](TObject* sender) { DataModuleDestroy(sender); };
   catalogue_ = InCatalogueMode();
+  quarvel::SetStringTableSource(ModuleTableEntry);
 
   // 2. The word processor's dialogs take their texts from this control.
   if (WPLangInterface == nullptr)
@@ -60,7 +70,7 @@ TModuleLangue::TModuleLangue(TComponent* Owner, AnsiString Langue) : TForm(Owner
   UnicodeString iconPath;
   const UnicodeString exeName = Application->ExeName();
   const UnicodeString brandingFile = ChangeFileExt(exeName, u".ini");
-  if (FichierExiste(quarvel::UnicodeToAnsi(brandingFile))) {
+  if (quarvel::platform::FileExists(brandingFile)) {
     const TIniFile branding(brandingFile);
     AppliNameDoc = branding.ReadString(u"PROJECT", u"NAME", UnicodeString(kDefaultProduct));
     iconPath = branding.ReadString(u"IconeProjet", u"NAME", ChangeFileExt(exeName, u".ico"));
@@ -78,9 +88,9 @@ TModuleLangue::TModuleLangue(TComponent* Owner, AnsiString Langue) : TForm(Owner
   // 12. The icon: the branding file's, else the one beside the executable. An unreadable icon
   // file leaves the icon as it was.
   const UnicodeString besideIcon = ChangeFileExt(exeName, u".ico");
-  if (!iconPath.empty() && FichierExiste(quarvel::UnicodeToAnsi(iconPath))) {
+  if (!iconPath.empty() && quarvel::platform::FileExists(iconPath)) {
     Application->Icon()->LoadFromFile(iconPath);
-  } else if (FichierExiste(quarvel::UnicodeToAnsi(besideIcon))) {
+  } else if (quarvel::platform::FileExists(besideIcon)) {
     Application->Icon()->LoadFromFile(besideIcon);
   }
 

@@ -13,7 +13,8 @@
 #pragma once
 
 #include "language/LanguageControl.h"
-#include "platform/Forms.h"
+#include "platform/core/StringTable.h"
+#include "platform/gui/Forms.h"
 
 class TModuleLangue : public TForm {
  public:
@@ -46,16 +47,9 @@ class TModuleLangue : public TForm {
   bool catalogue_ = false;
 };
 
-// The one language module, or nullptr.
+// The one language module, or nullptr. While it is set, LOAD_STRING (platform/core/
+// StringTable.h) answers from its TableStrings.
 extern TModuleLangue* ModuleLangue;
-
-// Entry `index` of the string table, with every "$n" made a line feed; the empty text without
-// a module or for an index outside the table.
-AnsiString LOAD_STRING(int index);
-// The same as 16-bit text, with "$1" replaced by p1 when p1 is not empty, and then only "$2" by
-// p2 when p2 is not empty, and then only "$3" by p3 when p3 is not empty. Replacements go left
-// to right; an inserted text is never searched again.
-UnicodeString LOAD_STRING(int index, UnicodeString p1, UnicodeString p2, UnicodeString p3);
 
 // Product name used in documents and titles ("Velumo" unless the branding file names another).
 extern UnicodeString AppliNameDoc;

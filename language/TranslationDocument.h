@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace quarvel {
 

@@ -1,7 +1,7 @@
 // "ASSOCIATEVMA": the album extension, registered as data in the host's association stores
 // rather than as "assoc" and "ftype" command lines, so no folder name can ever be run as a
 // command (see platform/Associations.h).
-#include "platform/Associations.h"
+#include "platform/desktop/Associations.h"
 #include "transfer/FormCopyTextures.h"
 
 void TFormCopyTextures::AssocierAlbum() {

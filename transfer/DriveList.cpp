@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace quarvel {
 

@@ -1,7 +1,8 @@
 #include "transfer/ErrorReport.h"
 
-#include "platform/Console.h"
-#include "platform/Forms.h"
+#include "platform/gui/Display.h"
+#include "platform/session/Console.h"
+#include "platform/gui/Forms.h"
 
 namespace quarvel {
 

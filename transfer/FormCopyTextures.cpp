@@ -7,10 +7,11 @@
 #include <thread>
 
 #include "language/ModuleLangue.h"
-#include "platform/CommandLine.h"
-#include "platform/Console.h"
-#include "platform/Paths.h"
-#include "platform/SpecialFolders.h"
+#include "platform/session/CommandLine.h"
+#include "platform/gui/Display.h"
+#include "platform/session/Console.h"
+#include "platform/files/Paths.h"
+#include "platform/desktop/SpecialFolders.h"
 #include "transfer/ErrorReport.h"
 
 TFormCopyTextures* FormCopyTextures = nullptr;

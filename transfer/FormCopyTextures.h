@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/gui/Forms.h"
 
 namespace quarvel::platform {
 class FileTransfer;

@@ -2,8 +2,8 @@
 
 #include "language/ModuleLangue.h"
 #include "library/disk/Bo_disk.h"
-#include "platform/FileSystem.h"
-#include "platform/FileTransfer.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileTransfer.h"
 #include "transfer/FormCopyTextures.h"
 #include "transfer/WalkGuard.h"
 

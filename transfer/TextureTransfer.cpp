@@ -3,9 +3,9 @@
 
 #include "language/ModuleLangue.h"
 #include "library/disk/Bo_disk.h"
-#include "platform/FileSystem.h"
-#include "platform/FileTransfer.h"
-#include "platform/Paths.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileTransfer.h"
+#include "platform/files/Paths.h"
 #include "transfer/DriveList.h"
 #include "transfer/FormCopyTextures.h"
 #include "transfer/WalkGuard.h"

@@ -1,7 +1,7 @@
 // Private to the transfer jobs: the folders a walk must never descend into.
 #pragma once
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "transfer/FormCopyTextures.h"
 
 // A walk never descends into the destination tree it is filling (a destination inside the

@@ -2,7 +2,7 @@
 // dialog runs the keyword's job and closes. The exit code is always 0.
 #include <stdexcept>
 
-#include "platform/Forms.h"
+#include "platform/gui/Forms.h"
 #include "transfer/ErrorReport.h"
 #include "transfer/FormCopyTextures.h"
 

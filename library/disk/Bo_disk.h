@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Classes.h"
-#include "platform/SpecialFolders.h"
-#include "platform/Types.h"
-#include "platform/WindowMessages.h"
+#include "platform/core/Classes.h"
+#include "platform/desktop/SpecialFolders.h"
+#include "platform/core/Types.h"
+#include "platform/session/WindowMessages.h"
 
 // ---------------------------------------------------------------------------------------------
 // Path normalisation and existence tests

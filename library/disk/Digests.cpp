@@ -6,9 +6,9 @@
 
 #include "library/disk/Bo_disk.h"
 #include "library/text/Bo_chn1.h"
-#include "platform/FileSystem.h"
-#include "platform/OpenFile.h"
-#include "platform/Paths.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/OpenFile.h"
+#include "platform/files/Paths.h"
 
 namespace quarvel {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "library/disk/Bo_disk.h"
-#include "platform/Drives.h"
-#include "platform/FileSystem.h"
-#include "platform/OpenFile.h"
-#include "platform/Paths.h"
+#include "platform/files/Drives.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/OpenFile.h"
+#include "platform/files/Paths.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's surroundings: virtual store, special folders and the partner logo.
 #include "library/disk/Bo_disk.h"
-#include "platform/IniFiles.h"
-#include "platform/Paths.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/files/Paths.h"
 
 namespace {
 

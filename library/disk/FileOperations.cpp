@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "library/disk/Bo_disk.h"
-#include "platform/FileSystem.h"
-#include "platform/Paths.h"
-#include "platform/Trash.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
+#include "platform/desktop/Trash.h"
 
 namespace fs = quarvel::platform;
 using quarvel::AnsiToUnicode;

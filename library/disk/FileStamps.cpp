@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "library/disk/Bo_disk.h"
-#include "platform/LocalTime.h"
-#include "platform/OpenFile.h"
-#include "platform/Paths.h"
+#include "platform/core/LocalTime.h"
+#include "platform/files/OpenFile.h"
+#include "platform/files/Paths.h"
 
 namespace {
 

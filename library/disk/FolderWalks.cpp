@@ -4,8 +4,8 @@
 
 #include "library/disk/Bo_disk.h"
 #include "library/text/Bo_chn1.h"
-#include "platform/FileSystem.h"
-#include "platform/PendingMessages.h"
+#include "platform/files/FileSystem.h"
+#include "platform/gui/PendingMessages.h"
 
 namespace fs = quarvel::platform;
 using quarvel::AnsiToUnicode;

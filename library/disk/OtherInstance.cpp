@@ -1,8 +1,8 @@
 // Another running instance of the program, and handing it a text.
 #include "library/disk/Bo_disk.h"
-#include "platform/Atoms.h"
-#include "platform/Paths.h"
-#include "platform/Processes.h"
+#include "platform/session/Atoms.h"
+#include "platform/files/Paths.h"
+#include "platform/session/Processes.h"
 
 std::uint32_t IDProcessSearch = 0;
 quarvel::platform::WindowHandle HWindowFind = 0;

@@ -1,8 +1,8 @@
 // The question asked before a file is overwritten.
-#include "language/ModuleLangue.h"
+#include "platform/core/StringTable.h"
 #include "library/disk/Bo_disk.h"
-#include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Forms.h"
 
 namespace {
 

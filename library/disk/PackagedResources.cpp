@@ -1,10 +1,10 @@
 // Unpacking the packaged resource archive.
 #include "library/disk/Bo_disk.h"
-#include "platform/FileSystem.h"
-#include "platform/Paths.h"
-#include "platform/PendingMessages.h"
-#include "platform/Processes.h"
-#include "platform/Registry.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
+#include "platform/gui/PendingMessages.h"
+#include "platform/session/Processes.h"
+#include "platform/settings/Registry.h"
 
 namespace {
 

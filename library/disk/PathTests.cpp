@@ -3,8 +3,8 @@
 #include <map>
 
 #include "library/disk/Bo_disk.h"
-#include "platform/FileSystem.h"
-#include "platform/Paths.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
 
 bool GL_useFichierExisteCache = false;
 

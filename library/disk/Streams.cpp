@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "library/disk/Bo_disk.h"
-#include "platform/OpenFile.h"
+#include "platform/files/OpenFile.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "library/geometry/Lpoint.h"
-#include "platform/Classes.h"
-#include "platform/Errors.h"
-#include "platform/Types.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Types.h"
 
 // ---------------------------------------------------------------------------------------------
 // Delimited element lists

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "library/text/Bo_chn1.h"
-#include "platform/Paths.h"
-#include "platform/TemporaryFiles.h"
+#include "platform/files/Paths.h"
+#include "platform/files/TemporaryFiles.h"
 
 namespace {
 

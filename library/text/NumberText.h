@@ -8,8 +8,8 @@
 
 #include <string_view>
 
-#include "platform/Errors.h"
-#include "platform/Types.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Types.h"
 
 namespace quarvel {
 

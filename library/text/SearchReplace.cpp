@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "language/ModuleLangue.h"
+#include "platform/core/StringTable.h"
 #include "library/text/Bo_chn1.h"
 #include "library/text/TextInternals.h"
 

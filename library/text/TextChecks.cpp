@@ -6,7 +6,7 @@
 
 #include "library/text/Bo_chn1.h"
 #include "library/text/TextInternals.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the program's resources): one table, French texts, Windows-1252 bytes.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace quarvel {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "language/ModuleLangue.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "library/disk/Bo_disk.h"
-#include "platform/Atoms.h"
-#include "platform/Paths.h"
-#include "platform/WindowMessages.h"
+#include "platform/session/Atoms.h"
+#include "platform/files/Paths.h"
+#include "platform/session/WindowMessages.h"
 
 namespace {
 

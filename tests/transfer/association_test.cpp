@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/Associations.h"
+#include "platform/desktop/Associations.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "language/ModuleLangue.h"
 #include "library/disk/Bo_disk.h"
-#include "platform/CommandLine.h"
-#include "platform/Paths.h"
+#include "platform/session/CommandLine.h"
+#include "platform/files/Paths.h"
 #include "tests/transfer/TransferFixture.h"
 #include "transfer/FormCopyTextures.h"
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "tests/support/TestSupport.h"
 #include "transfer/DriveList.h"
 

@@ -1,0 +1,30 @@
+# One object library per folder of the library, combined into libquarvel.so at the root.
+#   quarvel_add_unit(<target> SOURCES <files...> [DEPENDS <targets...>])
+# DEPENDS names the other units and the outside libraries the folder uses; their include paths
+# reach the folder and its users, so a folder that does not name Qt compiles without it.
+function(quarvel_add_unit target)
+  cmake_parse_arguments(UNIT "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${target} OBJECT ${UNIT_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${UNIT_DEPENDS})
+  set_property(GLOBAL APPEND PROPERTY QUARVEL_UNITS ${target})
+endfunction()
+
+# Embeds data files into a unit: each file becomes
+# `quarvel::<symbol>`, a std::string_view over its bytes.
+#   quarvel_embed_files(<target> <file> <symbol> [<file> <symbol>...])
+function(quarvel_embed_files target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs file symbol)
+    set(input ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+              -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+      DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+      COMMENT "Embedding ${file}")
+    target_sources(${target} PRIVATE ${output})
+  endwhile()
+endfunction()

@@ -1,0 +1,122 @@
+// Crash-safe file moves and copies for the transfer jobs, with nothing ever lost.
+//
+// A copy is written into an unnamed file of the destination folder that gets its name only when
+// complete (a replacement goes through a named temporary sibling and a rename), so a
+// destination file is never half-written and a crash leaves at most a hidden ".name.part-..."
+// file of an unfinished replacement behind. A moved file's source is deleted
+// only after its copy has reached the disk: copies are collected in a batch, one syncfs per
+// destination file system makes them durable, and then their sources go (`Flush`). A source is
+// deleted only when the destination still holds the very file that was copied, whole; a failed
+// copy keeps the source. A file whose destination is the same file (same device and inode) is
+// left alone. Moves inside one file system are renames, which are atomic.
+//
+// Folders are resolved to their host path once (`TransferFolder`), and their files are then
+// reached by name, as Windows reaches them: a destination name matches an existing entry that
+// differs only in case.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Types.h"
+
+namespace quarvel::platform {
+
+// A folder given by a Windows (or host) path, looked up once.
+class TransferFolder {
+ public:
+  explicit TransferFolder(const UnicodeString& folder);
+
+  // Host path of the folder; empty when the path names no drive.
+  const std::string& hostPath() const { return host_; }
+  // Once the folder has been seen, it is taken to stay: a folder removed behind the program's
+  // back makes the moves into it fail, which loses nothing.
+  bool Exists() const;
+  // Creates the folder with every missing parent; true when it exists afterwards.
+  bool Create();
+
+ private:
+  friend class FileTransfer;
+  // Host path of an existing file of the folder (exact name, else a variant in case); empty
+  // when there is none.
+  std::string ExistingFile(const UnicodeString& name);
+  // Host path under which a file of that name is placed: an existing entry that differs only
+  // in case, else the name as given. `known` tells whether the folder holds such an entry.
+  std::string TargetFile(const UnicodeString& name, bool* known = nullptr);
+  // Records a name placed by this program.
+  void Placed(const std::string& hostName);
+  void Scan();
+
+  std::string host_;
+  mutable bool exists_ = false;
+  bool scanned_ = false;
+  std::unordered_map<UnicodeString, std::string> folded_;  // folded name -> host name
+};
+
+// The moves and copies of one job step. Pending source deletions are carried out by Flush(),
+// at the latest when the object goes away.
+class FileTransfer {
+ public:
+  enum class Result {
+    kRenamed,   // moved by a rename
+    kCopied,    // copied; the source is deleted at the next Flush()
+    kSameFile,  // the destination is the source itself: left alone
+    kFailed,    // nothing changed at the source
+  };
+
+  FileTransfer() = default;
+  ~FileTransfer();
+  FileTransfer(const FileTransfer&) = delete;
+  FileTransfer& operator=(const FileTransfer&) = delete;
+
+  // Moves file `name` of `from` into `to`: a rename first when `tryRename` (it never replaces
+  // a file), else or when it fails a copy that replaces the destination file (unless that is
+  // read-only, as on Windows); the copied source is deleted once durable. The folder `to` must
+  // exist.
+  Result Move(TransferFolder& from, TransferFolder& to, const UnicodeString& name, bool tryRename);
+
+  // Copies file `name` of `from` into `to`, replacing the destination file unless it is
+  // read-only; the source stays. Complete or not at all.
+  bool Copy(TransferFolder& from, TransferFolder& to, const UnicodeString& name);
+
+  // Makes every pending copy durable (one syncfs per destination file system), then deletes
+  // each copied source whose destination still holds that whole copy and which is unchanged
+  // and not read-only. Sources that cannot be deleted stay.
+  void Flush();
+
+  // Copies whose sources wait for Flush().
+  std::size_t pending() const { return pending_.size(); }
+
+ private:
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+  };
+  struct Pending {
+    std::string source;
+    std::string destination;
+    Identity sourceIdentity;
+    Identity destinationIdentity;
+  };
+
+  // Copies host file `source` onto `target`; fills both identities. `targetMayExist` says
+  // whether the destination folder is known to hold the name. kSameFile when the target is the
+  // source itself; kFailed (and nothing placed) on any failure, with `sourceMissing` (when
+  // given) telling whether the source was not found.
+  Result CopyHost(const std::string& source, const std::string& target, bool targetMayExist,
+                  Identity& sourceIdentity, Identity& targetIdentity, bool* sourceMissing);
+
+  std::vector<Pending> pending_;
+  std::uint64_t pendingBytes_ = 0;
+  std::map<dev_t, std::string> destinationFileSystems_;  // one folder of each
+  std::vector<char> buffer_;
+};
+
+}  // namespace quarvel::platform

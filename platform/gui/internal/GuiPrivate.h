@@ -1,0 +1,48 @@
+// Private to platform/: the Qt side of the framework classes. No public header includes this.
+#pragma once
+
+#include <QColor>
+#include <QEventLoop>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/gui/Forms.h"
+#include "platform/core/Types.h"
+
+struct TIcon::State {
+  QIcon icon;
+};
+
+namespace quarvel::platform {
+
+// The widget of a control. QPointer, because Qt deletes child widgets with their parent and
+// the control may outlive its widget for a moment during destruction.
+struct ControlState {
+  QPointer<QWidget> widget;
+  QPointer<QEventLoop> modalLoop;  // forms: the running ShowModal loop
+};
+
+struct TimerState {
+  QTimer timer;
+};
+
+// Starts the Qt application object once, on the offscreen platform when the host has no
+// display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset or empty). Safe to call often.
+void EnsureGui();
+
+inline QString ToQString(const UnicodeString& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline UnicodeString FromQString(const QString& text) {
+  return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()),
+                       static_cast<std::size_t>(text.size()));
+}
+
+// A framework colour as Qt's; system colours take the application palette's.
+QColor ToQColor(TColor color);
+
+}  // namespace quarvel::platform
