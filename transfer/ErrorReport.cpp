@@ -1,8 +1,8 @@
 #include "transfer/ErrorReport.h"
 
 #include "platform/gui/Display.h"
-#include "platform/session/Console.h"
 #include "platform/gui/Forms.h"
+#include "platform/session/Console.h"
 
 namespace quarvel {
 

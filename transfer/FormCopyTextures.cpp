@@ -1,17 +1,17 @@
-// The dialog: construction, the start timer, Cancel and close, and the per-file progress hook.
+// The dialog: construction, the start timer, Cancel and close, the jobs' progress, and the
+// members that run the jobs.
 #include "transfer/FormCopyTextures.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
 #include "language/ModuleLangue.h"
-#include "platform/session/CommandLine.h"
-#include "platform/gui/Display.h"
-#include "platform/session/Console.h"
-#include "platform/files/Paths.h"
 #include "platform/desktop/SpecialFolders.h"
+#include "platform/files/Paths.h"
+#include "platform/gui/Display.h"
+#include "platform/session/CommandLine.h"
+#include "platform/session/Console.h"
 #include "transfer/ErrorReport.h"
 
 TFormCopyTextures* FormCopyTextures = nullptr;
@@ -41,9 +41,21 @@ TFormCopyTextures::TFormCopyTextures(TComponent* Owner) : TForm(Owner) {
                 DossierLogiciel[0] == DossierPartage[0];
 
   mirror_ = quarvel::platform::RunsWithoutDisplay() && quarvel::platform::StandardErrorIsTerminal();
-  if (const char* const file = std::getenv("QUARVEL_DEMO_SCREENSHOT")) demoScreenshot_ = file;
-  if (const char* const slow = std::getenv("QUARVEL_DEMO_SLOW"))
-    demoSlow_ = std::string(slow) == "1";
+  ReadOptions();
+}
+
+void TFormCopyTextures::ReadOptions() {
+  // Options follow the keyword; an option the dialog does not know is ignored, as Velumo may
+  // pass more in later versions.
+  const int count = quarvel::platform::CommandLineArgumentCount();
+  for (int i = 2; i <= count; ++i) {
+    const AnsiString option = quarvel::platform::CommandLineArgument(i);
+    if (option == "--slow") {
+      slow_ = true;
+    } else if (option == "--screenshot" && i < count) {
+      screenshot_ = quarvel::AnsiToUnicode(quarvel::platform::CommandLineArgument(++i));
+    }
+  }
 }
 
 TFormCopyTextures::~TFormCopyTextures() {
@@ -151,15 +163,64 @@ bool TFormCopyTextures::ContinueJob() const {
   return btAnnuler->Enabled();
 }
 
+void TFormCopyTextures::ShowTitle(const UnicodeString& title) {
+  SetCaption(title);
+}
+
+void TFormCopyTextures::ShowItem(const UnicodeString& item) {
+  labFichier->SetCaption(item);
+}
+
+void TFormCopyTextures::StartSteps(int total) {
+  pbTransfert->SetPosition(0);
+  pbTransfert->SetMax(total);
+}
+
+void TFormCopyTextures::StepDone() {
+  pbTransfert->SetPosition(pbTransfert->Position() + 1);
+}
+
 void TFormCopyTextures::FileHandled() {
   Application->ProcessMessages();
   MirrorOnTerminal(false);
-  if (demoSlow_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (!demoScreenshot_.empty() && pbTransfert->Max() > 0 &&
+  if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!screenshot_.empty() && pbTransfert->Max() > 0 &&
       pbTransfert->Position() * 2 >= pbTransfert->Max()) {
-    quarvel::platform::GrabToPng(*this, quarvel::Utf8ToUnicode(demoScreenshot_));
-    demoScreenshot_.clear();
+    quarvel::platform::GrabToPng(*this, screenshot_);
+    screenshot_.clear();
   }
+}
+
+quarvel::TransferJobs TFormCopyTextures::Jobs() {
+  return quarvel::TransferJobs({DossierLogiciel, DossierPartage, MemeLecteur}, *this);
+}
+
+void TFormCopyTextures::TransfertKits() {
+  Jobs().MoveKits();
+}
+
+void TFormCopyTextures::ParcourirDossierKits(AnsiString source, AnsiString destination) {
+  Jobs().WalkKitFolder(source, destination);
+}
+
+void TFormCopyTextures::DeplacerDossier(AnsiString source, AnsiString destination) {
+  Jobs().MoveFolder(source, destination);
+}
+
+void TFormCopyTextures::TransfertTextures() {
+  Jobs().CopyDiscTextures();
+}
+
+void TFormCopyTextures::CopierDossierTextures(AnsiString source, AnsiString destination) {
+  Jobs().CopyTextureFolder(source, destination);
+}
+
+void TFormCopyTextures::TransfertAnciennesTextures() {
+  Jobs().MoveOldTextures();
+}
+
+void TFormCopyTextures::AssocierAlbum() {
+  Jobs().AssociateAlbums();
 }
 
 void TFormCopyTextures::MirrorOnTerminal(bool force) {

@@ -1,31 +1,25 @@
-// The progress dialog of the transfer tool and its four jobs.
+// The progress dialog of the transfer tool.
 //
 // Started with a keyword, the program shows this dialog; its first timer tick runs the job the
 // keyword names ("KITS", "TEXTURES", "OLDTEXTURES", "ASSOCIATEVMA", compared exactly) and then
-// closes the dialog. The cancel state is the enabled state of `btAnnuler`: every walk tests it
-// after each entry it has handled. Jobs let the application process its messages once per file.
-//
-// Nothing is ever lost: a copied file's source is deleted only after the copy has reached the
-// disk, a file whose destination is the same file is left alone, and a walk never descends into
-// the destination tree it fills nor into the shared data folder (see platform/FileTransfer.h).
+// closes the dialog. The jobs themselves (transfer/TransferJobs.h) report to the dialog
+// through TransferProgress: the caption, the label, the bar, and the cancel state, which is
+// the enabled state of `btAnnuler`. The dialog lets the application process its messages once
+// per file.
 //
 // Without a display, when standard error is a terminal, the dialog's caption, label and
-// percentage are mirrored there on one line. For the demo script only: QUARVEL_DEMO_SCREENSHOT
-// names a PNG file that receives a picture of the dialog once the bar passes half way, and
-// QUARVEL_DEMO_SLOW=1 waits 10 ms per file so that a person can follow the bar.
+// percentage are mirrored there on one line. Options after the keyword (see ferrymate --help):
+// `--screenshot FILE` saves a PNG picture of the dialog once the bar passes half way, and
+// `--slow` waits 10 ms per file so that a person can follow the bar.
 #pragma once
 
 #include <chrono>
 #include <memory>
-#include <string>
 
 #include "platform/gui/Forms.h"
+#include "transfer/TransferJobs.h"
 
-namespace quarvel::platform {
-class FileTransfer;
-}
-
-class TFormCopyTextures : public TForm {
+class TFormCopyTextures : public TForm, public quarvel::TransferProgress {
  public:
   // Builds the dialog, creates the language module "FR" (unless the executable's path contains
   // "CreateFileXML") and computes the two working folders and the same-drive flag.
@@ -67,29 +61,30 @@ class TFormCopyTextures : public TForm {
   // Velumo.exe.
   void AssocierAlbum();
 
+  // TransferProgress: the caption, the label and the bar show the job's progress.
+  void ShowTitle(const UnicodeString& title) override;
+  void ShowItem(const UnicodeString& item) override;
+  void StartSteps(int total) override;
+  void StepDone() override;
+  // Once per file handled: lets the application process its messages, then mirrors the
+  // dialog on the terminal and serves the --screenshot and --slow options.
+  void FileHandled() override;
   // The cancel test of the jobs: true while Cancel has not been pressed and no close came.
-  bool ContinueJob() const;
+  bool ContinueJob() const override;
 
  private:
-  class WalkGuard;
-
   void BuildComponents();
-  // Once per file handled: lets the application process its messages, then mirrors the
-  // dialog on the terminal and serves the demo.
-  void FileHandled();
+  void ReadOptions();
+  // The jobs on the dialog's current folders.
+  quarvel::TransferJobs Jobs();
   void MirrorOnTerminal(bool force);
-  void MoveTree(const AnsiString& source, const AnsiString& destination,
-                quarvel::platform::FileTransfer& transfer, const WalkGuard& guard);
-  void WalkKits(const AnsiString& source, const AnsiString& destination, const WalkGuard& guard);
-  void CopyTree(const AnsiString& source, const AnsiString& destination,
-                quarvel::platform::FileTransfer& transfer, const WalkGuard& guard);
   bool CatalogueName() const;
 
   bool mirror_ = false;                               // the dialog is mirrored on the terminal
   UnicodeString mirroredLine_;                        // what the terminal line shows now
   std::chrono::steady_clock::time_point mirroredAt_;  // when it was written
-  std::string demoScreenshot_;  // QUARVEL_DEMO_SCREENSHOT, until the picture is taken
-  bool demoSlow_ = false;       // QUARVEL_DEMO_SLOW=1
+  UnicodeString screenshot_;  // --screenshot FILE, until the picture is taken
+  bool slow_ = false;         // --slow
 };
 
 // The dialog, set when the application creates it as its main form.

@@ -125,7 +125,7 @@ bool CompareMd5LocalAndStore(AnsiString folder, bool topLevelOnly, AnsiString ex
       const UnicodeString current = std::move(pending.back());
       pending.pop_back();
       platform::EnumerateDirectory(
-          current + u'*', 0x1FF, [&](const platform::DirectoryEntry& entry) {
+          current + u'*', platform::kAttrEveryEntry, [&](const platform::DirectoryEntry& entry) {
             if (entry.isDots()) return true;
             const UnicodeString name = entry.name();
             const UnicodeString extension = quarvel::ExtensionOf(name);

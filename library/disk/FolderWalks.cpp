@@ -12,9 +12,6 @@ using quarvel::AnsiToUnicode;
 
 namespace {
 
-// Every kind of entry: hidden, system, read-only, archive and folders.
-constexpr std::uint32_t kAllEntries = 0x1FF;
-
 // Calls `visit` for each entry of `pattern` (a folder followed by a mask) but "." and "..";
 // `visit` returns false to stop.
 template <typename Visit>
@@ -53,7 +50,7 @@ int CopyTree(AnsiString source, AnsiString target, const CopyJob& job) {
     return 0;
   }
   int done = 0;
-  ForEachEntry(source + job.mask, kAllEntries, [&](const fs::DirectoryEntry& entry) {
+  ForEachEntry(source + job.mask, fs::kAttrEveryEntry, [&](const fs::DirectoryEntry& entry) {
     const AnsiString name = NameOf(entry);
     if (job.progress != nullptr) ++*job.progress;
     if (entry.isDirectory()) {
@@ -81,7 +78,7 @@ bool IsDirectoryToTransfert(const AnsiString& name) {
 int CountFileAndDirInDirectory(AnsiString folder, bool filesOnly) {
   folder = AjouteSlashSiNecessaire(folder);
   int count = 0;
-  ForEachEntry(folder + "*", kAllEntries, [&](const fs::DirectoryEntry& entry) {
+  ForEachEntry(folder + "*", fs::kAttrEveryEntry, [&](const fs::DirectoryEntry& entry) {
     ++count;
     if (entry.isDirectory()) {
       if (filesOnly) --count;
@@ -97,7 +94,7 @@ int CountFileAndDirInDirectoryExtended(AnsiString folder, bool topLevelOnly,
   folder = AjouteSlashSiNecessaire(folder);
   const AnsiString wanted = UpperAnsiString(extensions, "");
   int count = 0;
-  ForEachEntry(folder + "*", kAllEntries, [&](const fs::DirectoryEntry& entry) {
+  ForEachEntry(folder + "*", fs::kAttrEveryEntry, [&](const fs::DirectoryEntry& entry) {
     const AnsiString name = NameOf(entry);
     const AnsiString upper = UpperAnsiString(name, "");
     const auto dot = upper.rfind('.');
@@ -116,7 +113,7 @@ int CountFileAndDirInDirectoryExtended(AnsiString folder, bool topLevelOnly,
 int CountDirInDirectory(AnsiString folder) {
   folder = AjouteSlashSiNecessaire(folder);
   int count = 0;
-  ForEachEntry(folder + "*", kAllEntries, [&](const fs::DirectoryEntry& entry) {
+  ForEachEntry(folder + "*", fs::kAttrEveryEntry, [&](const fs::DirectoryEntry& entry) {
     if (entry.isDirectory()) {
       ++count;
       if (!entry.isLink()) count += CountDirInDirectory(folder + NameOf(entry));
@@ -129,7 +126,7 @@ int CountDirInDirectory(AnsiString folder) {
 std::int64_t SizeOfDirectory(AnsiString folder) {
   folder = AjouteSlashSiNecessaire(folder);
   std::int64_t total = 0;
-  ForEachEntry(folder + "*", kAllEntries, [&](const fs::DirectoryEntry& entry) {
+  ForEachEntry(folder + "*", fs::kAttrEveryEntry, [&](const fs::DirectoryEntry& entry) {
     if (!entry.isDirectory()) {
       total += static_cast<std::int64_t>(entry.size());
     } else if (!entry.isLink()) {
@@ -164,7 +161,7 @@ bool DeleteDirectoryRecursif(AnsiString folder, bool removeFolder) {
       // A link to a folder: what it points to belongs to someone else.
       return !removeFolder || fs::RemoveDirectory(wide);
     }
-    ForEachEntry(folder + "*", kAllEntries, [&](const fs::DirectoryEntry& entry) {
+    ForEachEntry(folder + "*", fs::kAttrEveryEntry, [&](const fs::DirectoryEntry& entry) {
       const AnsiString path = folder + NameOf(entry);
       if (IsEnteredFolder(entry)) {
         DeleteDirectoryRecursif(path, true);
@@ -183,7 +180,7 @@ std::unique_ptr<TStringList> ListFilesDirectory(AnsiString folder, AnsiString ma
   auto names = std::make_unique<TStringList>();
   try {
     folder = AjouteSlashSiNecessaire(folder);
-    ForEachEntry(folder + mask, kAllEntries, [&](const fs::DirectoryEntry& entry) {
+    ForEachEntry(folder + mask, fs::kAttrEveryEntry, [&](const fs::DirectoryEntry& entry) {
       if (!entry.isDirectory()) names->Add(entry.name());
       return true;
     });

@@ -23,6 +23,9 @@ constexpr std::uint32_t kAttrArchive = 0x20;
 constexpr std::uint32_t kAttrNormal = 0x80;
 constexpr std::uint32_t kAttrReparsePoint = 0x400;
 constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
+// The enumeration mask that selects every kind of entry: hidden, system, read-only, archive
+// and folders.
+constexpr std::uint32_t kAttrEveryEntry = 0x1FF;
 
 // One entry met by EnumerateDirectory. Attributes and size are read from the disk only when
 // asked for.
@@ -55,8 +58,8 @@ class DirectoryEntry {
 // Enumerates a folder the way FindFirstFile does: `pattern` is a folder followed by a
 // wildcard mask ("C:\dir\*.*"; "*" any run, "?" one character, case-insensitive; "*.*" also
 // matches names without a dot), which applies to folders too. The attribute mask selects:
-// plain files always, folders when it has 0x10, hidden entries only when it has 0x02 (0x1FF:
-// everything). "." and ".." are reported like Windows reports them. `visit` returns false to
+// plain files always, folders when it has 0x10, hidden entries only when it has 0x02
+// (kAttrEveryEntry: everything). "." and ".." are reported like Windows reports them. `visit` returns false to
 // stop. Entries come in the file system's order. False when the folder cannot be read.
 bool EnumerateDirectory(const UnicodeString& pattern, std::uint32_t attributeMask,
                         const std::function<bool(const DirectoryEntry&)>& visit);

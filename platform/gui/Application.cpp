@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/Paths.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/internal/GuiPrivate.h"
-#include "platform/files/Paths.h"
 
 namespace quarvel::platform {
 

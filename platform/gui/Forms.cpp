@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "platform/gui/internal/GuiPrivate.h"
 #include "platform/files/Paths.h"
+#include "platform/gui/internal/GuiPrivate.h"
 
 namespace {
 

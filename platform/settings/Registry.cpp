@@ -96,8 +96,8 @@ QString ResolveKey(QSettings& settings, const QString& start, const UnicodeStrin
 
 }  // namespace quarvel::platform
 
-using quarvel::platform::RegistryState;
 using quarvel::platform::FromQString;
+using quarvel::platform::RegistryState;
 using quarvel::platform::ToQString;
 
 namespace {

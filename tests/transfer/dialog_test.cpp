@@ -4,8 +4,8 @@
 
 #include "language/ModuleLangue.h"
 #include "library/disk/Bo_disk.h"
-#include "platform/session/CommandLine.h"
 #include "platform/files/Paths.h"
+#include "platform/session/CommandLine.h"
 #include "tests/transfer/TransferFixture.h"
 #include "transfer/FormCopyTextures.h"
 
@@ -22,7 +22,6 @@ class DialogTest : public TransferTest {
     dialog_.reset();
     quarvel::platform::OverrideExeName(u"");
     quarvel::platform::OverrideCommandLineArguments(std::nullopt);
-    ::unsetenv("QUARVEL_DEMO_SLOW");
     TransferTest::TearDown();
   }
   // The dialog of a program whose executable is `exe` (a Windows path).
@@ -181,9 +180,8 @@ TEST_F(DialogTest, CancelOrCloseDuringAJobStopsEveryWalkAfterTheEntryInHand) {
     Kits("Gabarits", 3, 20);
     Kits("Textures", 2, 3);
     // 10 ms per file: the 1 ms timer below fires during the first kit.
-    ::setenv("QUARVEL_DEMO_SLOW", "1", 1);
+    quarvel::platform::OverrideCommandLineArguments(std::vector<AnsiString>{"KITS", "--slow"});
     TFormCopyTextures& dialog = Dialog();
-    ::unsetenv("QUARVEL_DEMO_SLOW");
     TTimer press(nullptr);
     press.SetInterval(1);
     press.OnTimer = [&](TObject*) {

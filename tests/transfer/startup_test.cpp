@@ -1,5 +1,5 @@
-// The program as a real process: start-up without a keyword, unknown keywords, the catalogue
-// name, and the album association from a folder with blanks.
+// The program as a real process: start-up without a keyword, unknown keywords, help and
+// options, the catalogue name, and the album association from a folder with blanks.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -53,6 +53,29 @@ TEST_F(StartupTest, ADisplayThatCannotBeReachedFallsBackToOffscreen) {
     EXPECT_EQ(result.exitCode, 0) << display.first << ": " << result.output;
   }
   EXPECT_EQ(Tree(Shared() + "/Gabarits et Masques"), (Files{{"Gabarits/KIT A/a.png", "a"}}));
+}
+
+TEST_F(StartupTest, HelpNamesTheKeywordsAndOptionsAndRunsNoJob) {
+  Put(Program(), {{"Gabarits/KIT A/a.png", "a"}});
+  const auto result = Run({"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char* word : {"KITS", "TEXTURES", "OLDTEXTURES", "ASSOCIATEVMA", "--screenshot FILE",
+                           "--slow", "QUARVEL_DRIVES"}) {
+    EXPECT_NE(result.output.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(ReadFile(Program() + "/Gabarits/KIT A/a.png"), "a");
+}
+
+TEST_F(StartupTest, ScreenshotOptionSavesThePictureOfTheDialog) {
+  for (int i = 0; i < 4; ++i)
+    Put(Program(), {{"Gabarits/KIT A/f" + std::to_string(i) + ".png", "x"}});
+  const std::string picture = root() + "/dialog.png";
+  const auto result = Run({"KITS", "--screenshot", picture, "--slow"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const std::string bytes = ReadFile(picture);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  EXPECT_EQ(Tree(Shared() + "/Gabarits et Masques/Gabarits/KIT A").size(), 4u);
 }
 
 TEST_F(StartupTest, CatalogueNameRunsTheJobWithoutALanguageModule) {
