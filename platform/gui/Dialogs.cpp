@@ -1,9 +1,8 @@
-// Message dialogs over QMessageBox, with the answer queue of tests and headless runs.
+// Message dialogs over QMessageBox, the default answers of headless runs, and the test seam.
 #include "platform/gui/Dialogs.h"
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <deque>
 #include <utility>
 
 #include "platform/gui/Display.h"
@@ -14,15 +13,8 @@ namespace quarvel::platform {
 
 namespace {
 
-std::deque<int>& Answers() {
-  static std::deque<int> answers;
-  return answers;
-}
-
-std::vector<ShownDialog>& Log() {
-  static std::vector<ShownDialog> log;
-  return log;
-}
+// Dialogs are asked on the interface thread only, so the seam needs no lock.
+DialogSeam* installedSeam = nullptr;
 
 struct ButtonKind {
   TMsgDlgBtn button;
@@ -119,32 +111,22 @@ int AskUser(const UnicodeString& text, const UnicodeString& caption, TMsgDlgType
 
 }  // namespace
 
-void QueueDialogAnswer(int modalResult) {
-  Answers().push_back(modalResult);
-}
-void ClearDialogAnswers() {
-  Answers().clear();
-}
-const std::vector<ShownDialog>& ShownDialogs() {
-  return Log();
-}
-void ClearShownDialogs() {
-  Log().clear();
+void SetDialogSeam(DialogSeam* seam) {
+  installedSeam = seam;
 }
 
 int AskDialog(const UnicodeString& text, const UnicodeString& caption, TMsgDlgType type,
               TMsgDlgButtons buttons) {
-  int result;
-  if (!Answers().empty()) {
-    result = Answers().front();
-    Answers().pop_front();
-  } else if (EnsureGui(), RunsWithoutDisplay()) {
-    result = ResultOf(DefaultButton(buttons));
-  } else {
-    result = AskUser(text, caption, type, buttons);
+  const DialogQuestion question{text, caption, type, buttons};
+  std::optional<int> result;
+  if (installedSeam != nullptr) result = installedSeam->Answer(question);
+  if (!result) {
+    EnsureGui();
+    result = RunsWithoutDisplay() ? ResultOf(DefaultButton(buttons))
+                                  : AskUser(text, caption, type, buttons);
   }
-  Log().push_back(ShownDialog{text, caption, type, buttons, result});
-  return result;
+  if (installedSeam != nullptr) installedSeam->Answered(question, *result);
+  return *result;
 }
 
 UnicodeString ExceptionText(const std::exception& error) {

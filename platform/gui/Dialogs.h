@@ -1,13 +1,12 @@
-// Modal message dialogs of the framework, and how tests and headless runs answer them.
+// Modal message dialogs of the framework, and how headless runs answer them.
 //
-// A dialog takes its answer, in this order: from the queue of answers (QueueDialogAnswer), then
-// from the user when the window system shows windows, and otherwise (a run without display)
-// from the dialog's default button. Every dialog is logged, so that a test can check what was
-// asked.
+// A dialog takes its answer from the user when the window system shows windows, and otherwise
+// (a run without display) from the dialog's default button. Tests stand in for the user through
+// a DialogSeam; production code installs none.
 #pragma once
 
 #include <exception>
-#include <vector>
+#include <optional>
 
 #include "platform/core/Classes.h"
 
@@ -60,24 +59,28 @@ constexpr int IDNO = 7;
 
 namespace quarvel::platform {
 
-// Queues the modal result that the next dialog returns (whatever its buttons); answers are
-// taken first in, first out.
-void QueueDialogAnswer(int modalResult);
-void ClearDialogAnswers();
-
-// One dialog as it was asked and answered.
-struct ShownDialog {
+// One dialog as it is asked.
+struct DialogQuestion {
   UnicodeString text;
   UnicodeString caption;
   TMsgDlgType type = mtCustom;
   TMsgDlgButtons buttons;
-  int result = 0;
 };
-// The dialogs shown since the last ClearShownDialogs, oldest first.
-const std::vector<ShownDialog>& ShownDialogs();
-void ClearShownDialogs();
 
-// The engine behind MessageDlg and MessageBox: asks and logs one dialog.
+// The test seam of the dialogs: stands in for the person at the screen.
+class DialogSeam {
+ public:
+  virtual ~DialogSeam() = default;
+  // The modal result the dialog returns, or no value to let it be answered as usual.
+  virtual std::optional<int> Answer(const DialogQuestion& question) = 0;
+  // Told of every dialog once its result is known.
+  virtual void Answered(const DialogQuestion& question, int result) = 0;
+};
+
+// Installs the seam (not owned), or removes it with nullptr. None is installed by default.
+void SetDialogSeam(DialogSeam* seam);
+
+// The engine behind MessageDlg and MessageBox: asks one dialog.
 int AskDialog(const UnicodeString& text, const UnicodeString& caption, TMsgDlgType type,
               TMsgDlgButtons buttons);
 

@@ -5,6 +5,7 @@
 #include "library/disk/Bo_disk.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -16,8 +17,6 @@ class OverwriteConfirmation : public quarvel::test::HermeticTest {
     quarvel::test::MakeDirs(root() + "/bin");
     quarvel::platform::OverrideExeName(quarvel::AnsiToUnicode(Win(root() + "/bin/velumo")));
     ModuleLangue = new TModuleLangue(nullptr, "FR");
-    quarvel::platform::ClearShownDialogs();
-    quarvel::platform::ClearDialogAnswers();
   }
   void TearDown() override {
     delete ModuleLangue;
@@ -25,6 +24,7 @@ class OverwriteConfirmation : public quarvel::test::HermeticTest {
     quarvel::platform::OverrideExeName(u"");
     HermeticTest::TearDown();
   }
+  quarvel::test::ScriptedDialogs dialogs;
 };
 
 TEST_F(OverwriteConfirmation, AsksWithTheQuotedNameAndTrueOnlyForYes) {
@@ -33,10 +33,10 @@ TEST_F(OverwriteConfirmation, AsksWithTheQuotedNameAndTrueOnlyForYes) {
     bool yes;
   } cases[] = {{mrYes, true}, {mrNo, false}, {mrCancel, false}};
   for (const auto& c : cases) {
-    quarvel::platform::QueueDialogAnswer(c.answer);
+    dialogs.Queue(c.answer);
     EXPECT_EQ(ConfirmationEcrasement("C:\\Albums\\\xE9t\xE9.vma"), c.yes) << c.answer;
   }
-  const auto& shown = quarvel::platform::ShownDialogs();
+  const auto& shown = dialogs.shown();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].text, quarvel::AnsiToUnicode("Attention, le fichier \"C:\\Albums\\\xE9t\xE9"
                                                   ".vma\" existe d\xE9j\xE0 !\nConfirmez-vous l'"
@@ -48,10 +48,10 @@ TEST_F(OverwriteConfirmation, AsksWithTheQuotedNameAndTrueOnlyForYes) {
 
 TEST_F(OverwriteConfirmation, TheSecondFormReturnsTheAnswerCode) {
   for (const int answer : {mrYes, mrNo, mrCancel, mrNoToAll, mrYesToAll}) {
-    quarvel::platform::QueueDialogAnswer(answer);
+    dialogs.Queue(answer);
     EXPECT_EQ(ConfirmationEcrasement("a.jpg", false), answer);
   }
-  const auto& shown = quarvel::platform::ShownDialogs();
+  const auto& shown = dialogs.shown();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().buttons, TMsgDlgButtons()
                                       << mbYes << mbNo << mbCancel << mbNoToAll << mbYesToAll);

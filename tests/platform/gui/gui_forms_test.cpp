@@ -12,6 +12,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/internal/GuiPrivate.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -196,12 +197,11 @@ TEST(GuiFormsTest, ExeNameCanBeOverridden) {
 }
 
 TEST(GuiDialogsTest, QueuedAnswersComeFirstThenTheDefaultButton) {
-  quarvel::platform::ClearShownDialogs();
-  quarvel::platform::ClearDialogAnswers();
+  quarvel::test::ScriptedDialogs dialogs;
   const TMsgDlgButtons all = TMsgDlgButtons()
                              << mbYes << mbNo << mbCancel << mbNoToAll << mbYesToAll;
-  quarvel::platform::QueueDialogAnswer(mrNoToAll);
-  quarvel::platform::QueueDialogAnswer(mrYesToAll);
+  dialogs.Queue(mrNoToAll);
+  dialogs.Queue(mrYesToAll);
   EXPECT_EQ(MessageDlg(UnicodeString(u"Écraser ?"), mtConfirmation, all, 0), 9);
   EXPECT_EQ(MessageDlg(AnsiString("\xC9"
                                   "craser ?"),
@@ -222,7 +222,7 @@ TEST(GuiDialogsTest, QueuedAnswersComeFirstThenTheDefaultButton) {
     EXPECT_EQ(MessageDlg(UnicodeString(u"?"), mtError, c.buttons, 0), c.expected);
   EXPECT_EQ(Application->MessageBox(u"Erreur", u"", MB_OK | MB_ICONERROR), IDOK);
 
-  const auto& shown = quarvel::platform::ShownDialogs();
+  const auto& shown = dialogs.shown();
   ASSERT_EQ(shown.size(), 7u);
   EXPECT_EQ(shown[0].text, u"Écraser ?");
   EXPECT_EQ(shown[1].text, u"Écraser ?");
