@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     return 0;
   }
+  // The tool speaks to its user through the dialog and its terminal line only.
+  quarvel::platform::DropToolkitMessages();
   try {
     Application->Initialize();
     Application->SetTitle(UnicodeString(u"Velumo"));

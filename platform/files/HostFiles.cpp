@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -72,8 +73,9 @@ int OpenUnnamedFileBeside(const std::string& target, unsigned mode) {
 bool LinkUnnamedFile(int fd, const std::string& target) {
   // Linking the descriptor itself needs a capability most processes lack (they get ENOENT);
   // the /proc link of the descriptor does the same for everyone, at the cost of a longer
-  // lookup. Which one works is learnt on the first success.
-  static int directLinkWorks = -1;  // unknown
+  // lookup. Which one works is learnt on the first success, once for the process (atomic: copies
+  // may run on several threads).
+  static std::atomic<int> directLinkWorks{-1};  // unknown
   if (directLinkWorks != 0) {
     if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
       directLinkWorks = 1;

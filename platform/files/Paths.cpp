@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 
@@ -117,19 +118,21 @@ std::string DrivesOverride() {
 }
 
 // The table is read again when QUARVEL_DRIVES changes, or after a second (a disc may have been
-// mounted meanwhile); path conversions call it for every file of a walk.
-const std::vector<Drive>& CachedDriveTable() {
-  static std::vector<Drive> table;
+// mounted meanwhile); path conversions call it for every file of a walk. Process-wide and
+// shared by every thread: a snapshot is replaced whole under the lock, so a thread that holds
+// one keeps it intact while another renews the cache.
+std::shared_ptr<const std::vector<Drive>> CachedDriveTable() {
+  static std::mutex mutex;
+  static std::shared_ptr<const std::vector<Drive>> table;
   static std::string builtFrom;
   static std::chrono::steady_clock::time_point builtAt;
-  static bool built = false;
   const std::string overrides = DrivesOverride();
   const auto now = std::chrono::steady_clock::now();
-  if (!built || overrides != builtFrom || now - builtAt > std::chrono::seconds(1)) {
-    table = BuildDriveTable(overrides);
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (table == nullptr || overrides != builtFrom || now - builtAt > std::chrono::seconds(1)) {
+    table = std::make_shared<const std::vector<Drive>>(BuildDriveTable(overrides));
     builtFrom = overrides;
     builtAt = now;
-    built = true;
   }
   return table;
 }
@@ -142,7 +145,8 @@ bool LookupDrive(char letter, Drive& drive) {
     drive = Drive{'C', "", kDriveFixed};
     return true;
   }
-  for (const Drive& d : CachedDriveTable()) {
+  const auto table = CachedDriveTable();
+  for (const Drive& d : *table) {
     if (d.letter == letter) {
       drive = d;
       return true;
@@ -151,9 +155,15 @@ bool LookupDrive(char letter, Drive& drive) {
   return false;
 }
 
-// Current directory of each drive that is not the current one (Windows form).
-std::map<char, UnicodeString>& OtherDriveDirectories() {
-  static std::map<char, UnicodeString> directories;
+// Current directory of each drive that is not the current one (Windows form). Process-wide,
+// as the working directory it goes with; every use holds the lock.
+struct DriveDirectories {
+  std::mutex mutex;
+  std::map<char, UnicodeString> byLetter;
+};
+
+DriveDirectories& OtherDriveDirectories() {
+  static DriveDirectories directories;
   return directories;
 }
 
@@ -201,6 +211,8 @@ struct FolderListing {
 
 constexpr std::size_t kMaxListings = 32;
 
+// One set per thread, so no lock is needed: a listing another thread changed the folder of is
+// seen as stale by its modification time and read again.
 std::unordered_map<std::string, FolderListing>& Listings() {
   thread_local std::unordered_map<std::string, FolderListing> listings;
   return listings;
@@ -404,8 +416,8 @@ ResolvedPath ResolveHostPath(const UnicodeString& path, bool lookAtDisk) {
 UnicodeString WindowsPath(const std::string& hostPath) {
   if (hostPath.empty() || hostPath[0] != '/') return Utf8ToUnicode(hostPath);
   const Drive* best = nullptr;
-  const auto& table = CachedDriveTable();
-  for (const Drive& drive : table) {
+  const auto table = CachedDriveTable();
+  for (const Drive& drive : *table) {
     const std::string& root = drive.hostRoot;
     const bool holds = root.empty() || hostPath == root ||
                        (hostPath.rfind(root, 0) == 0 && hostPath[root.size()] == '/');
@@ -436,9 +448,10 @@ UnicodeString CurrentDirectoryOfDrive(char letter) {
   Drive drive;
   if (!LookupDrive(letter, drive)) return {};
   if (letter == CurrentDriveLetter()) return CurrentDirectory();
-  const auto& others = OtherDriveDirectories();
-  const auto found = others.find(letter);
-  if (found != others.end()) return found->second;
+  DriveDirectories& others = OtherDriveDirectories();
+  const std::lock_guard<std::mutex> lock(others.mutex);
+  const auto found = others.byLetter.find(letter);
+  if (found != others.byLetter.end()) return found->second;
   return UnicodeString{static_cast<char16_t>(letter), u':', u'\\'};
 }
 
@@ -449,9 +462,10 @@ bool SetCurrentDirectory(const UnicodeString& path) {
   const UnicodeString previous = CurrentDirectory();
   if (::chdir(host.c_str()) != 0) return false;
   const UnicodeString now = CurrentDirectory();
-  auto& others = OtherDriveDirectories();
-  if (!previous.empty()) others[static_cast<char>(previous[0])] = previous;
-  others.erase(static_cast<char>(now[0]));
+  DriveDirectories& others = OtherDriveDirectories();
+  const std::lock_guard<std::mutex> lock(others.mutex);
+  if (!previous.empty()) others.byLetter[static_cast<char>(previous[0])] = previous;
+  others.byLetter.erase(static_cast<char>(now[0]));
   return true;
 }
 

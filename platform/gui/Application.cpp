@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +23,23 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
-UnicodeString& ExeNameOverride() {
-  static UnicodeString path;
-  return path;
+// The path Application->ExeName() answers instead of the executable's. Process-wide; every
+// use holds the lock.
+struct ExeNameOverrideSlot {
+  std::mutex mutex;
+  UnicodeString path;
+};
+
+ExeNameOverrideSlot& ExeNameOverride() {
+  static ExeNameOverrideSlot slot;
+  return slot;
 }
 
 }  // namespace
 
-void EnsureGui() {
-  if (QApplication::instance() != nullptr) return;
+bool EnsureGui() {
+  if (QCoreApplication::instance() != nullptr)
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
   // Qt keeps references to argc and argv for the application's whole life.
   static int argc = 0;
   static std::vector<std::string> arguments;
@@ -53,27 +62,34 @@ void EnsureGui() {
     argv.push_back(argument.data());
   argv.push_back(nullptr);
   argc = static_cast<int>(arguments.size());
-  // The library never writes to the terminal: Qt's own diagnostics are dropped while the
-  // application object is ours.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   // Lives until the process ends: forms released at exit must never outlive it.
   new QApplication(argc, argv.data());
   QApplication::setQuitOnLastWindowClosed(false);
+  return true;
 }
 
 bool RunsWithoutDisplay() {
   const auto headless = [](std::string_view platform) {
     return platform.starts_with("offscreen") || platform.starts_with("minimal");
   };
-  if (QGuiApplication::instance() != nullptr)
+  if (QCoreApplication::instance() != nullptr) {
+    // A host's plain QCoreApplication shows no window at all.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return true;
     return headless(QGuiApplication::platformName().toStdString());
+  }
   // Before the window system starts: what it will choose.
   if (const char* const platform = std::getenv("QT_QPA_PLATFORM")) return headless(platform);
   return !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY");
 }
 
 void OverrideExeName(const UnicodeString& path) {
-  ExeNameOverride() = path;
+  ExeNameOverrideSlot& slot = ExeNameOverride();
+  const std::lock_guard<std::mutex> lock(slot.mutex);
+  slot.path = path;
+}
+
+void DropToolkitMessages() {
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 bool GrabToPng(TControl& control, const UnicodeString& fileName) {
@@ -95,7 +111,12 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() = default;
 
 UnicodeString TApplication::ExeName() const {
-  const UnicodeString& forced = quarvel::platform::ExeNameOverride();
+  UnicodeString forced;
+  {
+    auto& slot = quarvel::platform::ExeNameOverride();
+    const std::lock_guard<std::mutex> lock(slot.mutex);
+    forced = slot.path;
+  }
   return forced.empty() ? quarvel::platform::ExecutablePath() : forced;
 }
 
@@ -104,8 +125,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Run() {
-  quarvel::platform::EnsureGui();
-  if (mainForm_ == nullptr) return;
+  if (!quarvel::platform::EnsureGui() || mainForm_ == nullptr) return;
   terminated_ = false;
   mainForm_->Show();
   while (!terminated_)
@@ -117,7 +137,7 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() {
   quarvel::platform::EnsureGui();
-  QApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TApplication::Terminate() {

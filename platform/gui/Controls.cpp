@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/internal/GuiPrivate.h"
@@ -127,7 +128,11 @@ void TFont::Changed() const {
 
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), state_(std::make_unique<ControlState>()) {
-  quarvel::platform::EnsureGui();
+  if (!quarvel::platform::EnsureGui()) {
+    throw std::runtime_error(
+        "No window can be made: the program's application object is not a "
+        "QApplication");
+  }
   DefineTextProperty(
       u"Hint", [this] { return hint_; }, [this](const UnicodeString& text) { SetHint(text); });
 }

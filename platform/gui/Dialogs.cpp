@@ -121,9 +121,8 @@ int AskDialog(const UnicodeString& text, const UnicodeString& caption, TMsgDlgTy
   std::optional<int> result;
   if (installedSeam != nullptr) result = installedSeam->Answer(question);
   if (!result) {
-    EnsureGui();
-    result = RunsWithoutDisplay() ? ResultOf(DefaultButton(buttons))
-                                  : AskUser(text, caption, type, buttons);
+    const bool seen = EnsureGui() && !RunsWithoutDisplay();
+    result = seen ? AskUser(text, caption, type, buttons) : ResultOf(DefaultButton(buttons));
   }
   if (installedSeam != nullptr) installedSeam->Answered(question, *result);
   return *result;

@@ -242,7 +242,7 @@ TIcon::TIcon() : state_(std::make_unique<State>()) {}
 TIcon::~TIcon() = default;
 
 bool TIcon::LoadFromFile(const UnicodeString& fileName) {
-  quarvel::platform::EnsureGui();
+  if (!quarvel::platform::EnsureGui()) return false;
   const QString hostPath = QString::fromStdString(quarvel::platform::HostPath(fileName));
   if (hostPath.isEmpty()) return false;
   QImageReader reader(hostPath);

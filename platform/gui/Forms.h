@@ -174,7 +174,10 @@ class TApplication : public TComponent {
 };
 
 // The one application object. It lives until the process ends (never destroyed, so that
-// forms released at exit never outlive it).
+// forms released at exit never outlive it). Qt's application object starts on first need;
+// in a host program that made its own, the library uses that one. Under a host's plain
+// QCoreApplication no window can exist: creating a control throws std::runtime_error, message
+// dialogs take their default button, and message processing still works.
 extern TApplication* const Application;
 
 namespace quarvel::platform {
@@ -187,5 +190,9 @@ void OverrideExeName(const UnicodeString& path);
 // Writes what a control shows now (a form with its children) to a PNG file. False when the
 // file cannot be written.
 bool GrabToPng(TControl& control, const UnicodeString& fileName);
+
+// Drops the toolkit's own diagnostics (Qt's warnings) for the rest of the process. A program's
+// choice: the library never replaces the message handler of the program that hosts it.
+void DropToolkitMessages();
 
 }  // namespace quarvel::platform

@@ -2,14 +2,21 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 namespace quarvel::platform {
 namespace {
 
-std::optional<std::vector<AnsiString>>& Override() {
-  static std::optional<std::vector<AnsiString>> arguments;
-  return arguments;
+// The arguments that stand in for the real ones, process-wide; every use holds the lock.
+struct ArgumentsOverride {
+  std::mutex mutex;
+  std::optional<std::vector<AnsiString>> arguments;
+};
+
+ArgumentsOverride& Override() {
+  static ArgumentsOverride override;
+  return override;
 }
 
 std::vector<AnsiString> HostArguments() {
@@ -28,9 +35,11 @@ std::vector<AnsiString> HostArguments() {
 
 std::vector<AnsiString> Arguments() {
   std::vector<AnsiString> arguments = HostArguments();
-  if (Override()) {
+  ArgumentsOverride& override = Override();
+  const std::lock_guard<std::mutex> lock(override.mutex);
+  if (override.arguments) {
     arguments.resize(1);
-    arguments.insert(arguments.end(), Override()->begin(), Override()->end());
+    arguments.insert(arguments.end(), override.arguments->begin(), override.arguments->end());
   }
   return arguments;
 }
@@ -49,7 +58,9 @@ int CommandLineArgumentCount() {
 }
 
 void OverrideCommandLineArguments(std::optional<std::vector<AnsiString>> arguments) {
-  Override() = std::move(arguments);
+  ArgumentsOverride& override = Override();
+  const std::lock_guard<std::mutex> lock(override.mutex);
+  override.arguments = std::move(arguments);
 }
 
 }  // namespace quarvel::platform

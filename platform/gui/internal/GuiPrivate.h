@@ -31,7 +31,9 @@ struct TimerState {
 
 // Starts the Qt application object once, on the offscreen platform when the host has no
 // display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset or empty). Safe to call often.
-void EnsureGui();
+// False when widgets cannot be made: a host program runs an application object that is not a
+// QApplication.
+bool EnsureGui();
 
 inline QString ToQString(const UnicodeString& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
