@@ -1,12 +1,13 @@
 # One object library per folder of the library, combined into libquarvel.so at the root.
-#   quarvel_add_unit(<target> SOURCES <files...> [DEPENDS <targets...>])
-# DEPENDS names the other units and the outside libraries the folder uses; their include paths
-# reach the folder and its users, so a folder that does not name Qt compiles without it.
+#   quarvel_add_unit(<target> SOURCES <files...> [DEPENDS <units...>] [USES <libraries...>])
+# DEPENDS names the other units whose headers the folder includes; USES the outside libraries
+# (Qt, Boost, OpenSSL, inih) its sources use. Outside libraries are private: no public header
+# includes them, so their include paths never reach another folder or a user of the library.
 function(quarvel_add_unit target)
-  cmake_parse_arguments(UNIT "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(UNIT "" "" "SOURCES;DEPENDS;USES" ${ARGN})
   add_library(${target} OBJECT ${UNIT_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${UNIT_DEPENDS})
+  target_link_libraries(${target} PUBLIC ${UNIT_DEPENDS} PRIVATE ${UNIT_USES})
   set_property(GLOBAL APPEND PROPERTY QUARVEL_UNITS ${target})
 endfunction()
 
