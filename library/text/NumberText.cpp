@@ -11,7 +11,7 @@
 #include <string>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/TextInternals.h"
+#include "platform/core/TextHelpers.h"
 
 namespace quarvel {
 namespace {
@@ -31,7 +31,7 @@ char PlatformDecimalSeparator() {
 }
 
 int ConvertTextToInteger(std::string_view text) {
-  std::string_view rest = TrimBlanks(text);
+  std::string_view rest = quarvel::Trim(text, quarvel::Blanks::kSpaces);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';
@@ -52,7 +52,7 @@ int ConvertTextToInteger(std::string_view text) {
 }
 
 long double ConvertTextToFloat(std::string_view text) {
-  const std::string_view body = TrimBlanks(text);
+  const std::string_view body = quarvel::Trim(text, quarvel::Blanks::kSpaces);
   std::string_view rest = body;
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
