@@ -9,9 +9,7 @@ namespace quarvel {
 void ReportException(const std::exception& error) {
   if (platform::RunsWithoutDisplay()) {
     // Messages are UTF-8 or, from the library, Windows-1252.
-    UnicodeString text = Utf8ToUnicode(error.what());
-    if (text.find(u'\uFFFD') != UnicodeString::npos) text = AnsiToUnicode(error.what());
-    platform::WriteErrorLine(text);
+    platform::WriteErrorLine(Utf8OrWindows1252ToUnicode(error.what()));
   } else {
     Application->ShowException(error);
   }

@@ -1,4 +1,5 @@
 // Packed modification stamps of files, and conversions between dates and Unix times.
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -45,13 +46,11 @@ platform::CalendarTime UnpackStamp(const ftime& stamp) {
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+std::int64_t DaysSinceUnixEpoch(int year, int month, int day) {
+  const std::chrono::year_month_day date{std::chrono::year{year},
+                                         std::chrono::month{static_cast<unsigned>(month)},
+                                         std::chrono::day{static_cast<unsigned>(day)}};
+  return std::chrono::sys_days{date}.time_since_epoch().count();
 }
 
 // Reads the stamp of a file opened with the given access; false when it cannot be opened.
@@ -114,8 +113,7 @@ TDateTime GetDateExe() {
       return 0.0;
     }
     const platform::CalendarTime stepped = UnpackStamp(PackStamp(local));
-    const std::int64_t days = DaysFromCivil(stepped.year, static_cast<unsigned>(stepped.month),
-                                            static_cast<unsigned>(stepped.day));
+    const std::int64_t days = DaysSinceUnixEpoch(stepped.year, stepped.month, stepped.day);
     const int secondOfDay = stepped.hour * 3600 + stepped.minute * 60 + stepped.second;
     return static_cast<TDateTime>(days) + kUnixEpochDay +
            static_cast<TDateTime>(secondOfDay) / kSecondsPerDay;

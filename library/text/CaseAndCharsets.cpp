@@ -6,8 +6,8 @@
 
 #include "library/text/Bo_chn1.h"
 #include "library/text/CharacterTables.h"
-#include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
+#include "platform/core/TextHelpers.h"
 
 namespace quarvel {
 namespace {
@@ -226,7 +226,7 @@ bool IsCarMajAnsi(char c) {
 }
 
 AnsiString SansBlanc(const AnsiString& s) {
-  return EnleveCar(quarvel::TrimControlAndBlanks(s), ' ');
+  return EnleveCar(AnsiString(quarvel::Trim(s, quarvel::Blanks::kControlsAndSpaces)), ' ');
 }
 
 void NettoieCar(AnsiString& s) {

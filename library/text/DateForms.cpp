@@ -4,6 +4,7 @@
 
 #include "library/text/Bo_chn1.h"
 #include "library/text/TextInternals.h"
+#include "platform/core/TextHelpers.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ char* InverseJourMoisDate(char* date) {
 }
 
 AnsiString GetMois(AnsiString month) {
-  const AnsiString key = quarvel::TrimControlAndBlanks(UpperAnsiString(month, AnsiString()));
+  const AnsiString key = AnsiString(
+      quarvel::Trim(UpperAnsiString(month, AnsiString()), quarvel::Blanks::kControlsAndSpaces));
   for (const MonthName& entry : kMonths) {
     if (key == entry.name) return entry.number;
   }
@@ -56,7 +58,8 @@ AnsiString GetMois(AnsiString month) {
 AnsiString FormatDateNews(AnsiString date) {
   const std::size_t comma = date.find(',');
   const AnsiString rest =
-      quarvel::TrimControlAndBlanks(comma == AnsiString::npos ? date : date.substr(comma + 1));
+      AnsiString(quarvel::Trim(comma == AnsiString::npos ? date : date.substr(comma + 1),
+                               quarvel::Blanks::kControlsAndSpaces));
   const std::vector<AnsiString> words = quarvel::BlankSeparatedWords(rest);
   const auto word = [&](std::size_t i) { return i < words.size() ? words[i] : AnsiString(); };
   return word(0) + '-' + GetMois(word(1)) + '-' + word(2);

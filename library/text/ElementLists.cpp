@@ -10,9 +10,9 @@
 
 #include "library/text/Bo_chn1.h"
 #include "library/text/TextInternals.h"
+#include "platform/core/TextHelpers.h"
 
 using quarvel::CopyBack;
-using quarvel::TrimBlanks;
 using quarvel::ViewOf;
 
 namespace {
@@ -238,7 +238,7 @@ char* RemplEltNo(int n, const char* s, const char* repl, char sep, char* dst, in
     } else {
       std::string_view element = elements[i - 1];
       if (eltBufLen > 0) element = element.substr(0, static_cast<std::size_t>(eltBufLen));
-      rebuilt += TrimBlanks(element);
+      rebuilt += quarvel::Trim(element, quarvel::Blanks::kSpaces);
     }
   }
   return CopyBack(rebuilt, dst);
@@ -294,7 +294,7 @@ char* FiltrerChaine(char* s, const char* sep) {
   const std::string_view separator = ViewOf(sep);
   std::string joined;
   for (const std::string_view element : SeparatedElements(ViewOf(s), separator)) {
-    const std::string_view trimmed = TrimBlanks(element);
+    const std::string_view trimmed = quarvel::Trim(element, quarvel::Blanks::kSpaces);
     if (trimmed.empty()) continue;
     if (!joined.empty()) {
       joined += kBlank;
@@ -338,7 +338,7 @@ void DecomposeChaine(const char* s, std::vector<AnsiString>& out, char sep, bool
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const bool afterFinalSeparator = i + 1 == elements.size() && i > 0;
     if (afterFinalSeparator && elements[i].empty()) break;
-    out.emplace_back(TrimBlanks(elements[i]));
+    out.emplace_back(quarvel::Trim(elements[i], quarvel::Blanks::kSpaces));
   }
 }
 

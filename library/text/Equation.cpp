@@ -8,6 +8,7 @@
 #include "library/text/Bo_chn1.h"
 #include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
+#include "platform/core/TextHelpers.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ AnsiString FormatEquationText(std::string_view text) {
     if (p + length < s.size() && s[p + length] != ' ') s.insert(p + length, 1, ' ');
     if (p > 0 && s[p - 1] != ' ') s.insert(p, 1, ' ');
   }
-  return TrimControlAndBlanks(EffacerMultiBlanc(s));
+  return AnsiString(quarvel::Trim(EffacerMultiBlanc(s), quarvel::Blanks::kControlsAndSpaces));
 }
 
 }  // namespace quarvel

@@ -6,8 +6,8 @@
 
 #include "library/text/Bo_chn1.h"
 #include "library/text/CharacterTables.h"
-#include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
+#include "platform/core/TextHelpers.h"
 
 namespace quarvel {
 namespace {
@@ -29,7 +29,8 @@ AnsiString AsciiLowerCase(std::string_view text) {
 }
 
 bool IsPlaceholder(const AnsiString& mail) {
-  const AnsiString typed = AsciiLowerCase(TrimControlAndBlanks(mail));
+  const AnsiString typed =
+      AsciiLowerCase(AnsiString(quarvel::Trim(mail, quarvel::Blanks::kControlsAndSpaces)));
   return typed == "entrer votre e-mail" || typed == "e-mail" ||
          typed == "e-mail@" + AsciiLowerCase(TextResource(kMakerMailHostResource));
 }
@@ -126,7 +127,7 @@ AnsiString ArrangeMail(AnsiString s) {
   RemplaceStringDir(mail, "%40", "@");
   quarvel::RemoveIgnoringCase(mail, quarvel::TextResource(quarvel::kMakerMailHostResource));
   // 4. "jean orange.fr": the first inner blank stands for the "@".
-  mail = quarvel::TrimControlAndBlanks(mail);
+  mail = AnsiString(quarvel::Trim(mail, quarvel::Blanks::kControlsAndSpaces));
   if (mail.find('@') == AnsiString::npos) {
     const std::size_t blank = mail.find(' ');
     if (blank != AnsiString::npos) mail[blank] = '@';

@@ -6,6 +6,7 @@
 #include "library/text/CharacterTables.h"
 #include "library/text/TextInternals.h"
 #include "library/text/TextResources.h"
+#include "platform/core/TextHelpers.h"
 
 namespace quarvel {
 namespace {
@@ -22,7 +23,8 @@ constexpr DateWord kDateWords[] = {
 };
 
 AnsiString CleanField(const AnsiString& text) {
-  AnsiString result = UpperANSIChaineAS(TrimControlAndBlanks(text), 2);
+  AnsiString result =
+      UpperANSIChaineAS(AnsiString(quarvel::Trim(text, quarvel::Blanks::kControlsAndSpaces)), 2);
   for (char& c : result) {
     if (c != '\0' && std::strchr(kFieldSeparators, c) != nullptr) c = ' ';
   }
@@ -129,7 +131,8 @@ AnsiString PreciseDate(TypePrecisionDate flags) {
 }
 
 AnsiString PrefixeActe(AnsiString qualifier, bool partial, bool showQualifier) {
-  const AnsiString trimmed = quarvel::TrimControlAndBlanks(qualifier);
+  const AnsiString trimmed =
+      AnsiString(quarvel::Trim(qualifier, quarvel::Blanks::kControlsAndSpaces));
   AnsiString upper = trimmed;
   for (char& c : upper)
     c = quarvel::RuntimeUpper(c);
@@ -171,7 +174,8 @@ AnsiString ConstuitChnLieuPointVirgule(const AnsiString& a, const AnsiString& b,
                                        const AnsiString& c, const AnsiString& d) {
   AnsiString joined;
   for (const AnsiString* part : {&a, &b, &c, &d}) {
-    const AnsiString trimmed = quarvel::TrimControlAndBlanks(*part);
+    const AnsiString trimmed =
+        AnsiString(quarvel::Trim(*part, quarvel::Blanks::kControlsAndSpaces));
     if (trimmed.empty()) continue;
     if (!joined.empty()) joined += " ; ";
     joined += trimmed;
@@ -185,5 +189,5 @@ AnsiString EnlevePetitsMotsANSISTRING(const AnsiString& s, const AnsiString& wor
       words.empty() ? quarvel::TextResource(quarvel::kSmallWordsResource) : words;
   AnsiString text = s;
   quarvel::RemoveListedWords(text, list, separator, maxWord);
-  return EffacerMultiBlanc(quarvel::TrimControlAndBlanks(text));
+  return EffacerMultiBlanc(AnsiString(quarvel::Trim(text, quarvel::Blanks::kControlsAndSpaces)));
 }

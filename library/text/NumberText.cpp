@@ -1,17 +1,13 @@
 #include "library/text/NumberText.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "library/text/Bo_chn1.h"
-#include "library/text/TextInternals.h"
+#include "platform/core/TextHelpers.h"
 
 namespace quarvel {
 namespace {
@@ -24,6 +20,30 @@ namespace {
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
+// Of a number text in the checked shape (digits, ".", "e", exponent) that is out of the range of
+// long double: true when it is too large rather than too small. The power of ten of its first
+// significant digit decides.
+bool IsAboveRange(std::string_view normal) {
+  const std::size_t e = std::min(normal.find('e'), normal.size());
+  const std::string_view mantissa = normal.substr(0, e);
+  std::string_view exponentText = normal.substr(std::min(e + 1, normal.size()));
+  const bool negativeExponent = exponentText.starts_with('-');
+  if (!exponentText.empty() && (exponentText.front() == '+' || negativeExponent)) {
+    exponentText.remove_prefix(1);
+  }
+  long long exponent = 0;
+  const auto parsed =
+      std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+  if (parsed.ec == std::errc::result_out_of_range) return !negativeExponent;
+  if (negativeExponent) exponent = -exponent;
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return false;
+  const long long power = first < point ? static_cast<long long>(point - first) - 1
+                                        : -static_cast<long long>(first - point);
+  return power + exponent >= 0;
+}
+
 }  // namespace
 
 char PlatformDecimalSeparator() {
@@ -31,7 +51,7 @@ char PlatformDecimalSeparator() {
 }
 
 int ConvertTextToInteger(std::string_view text) {
-  std::string_view rest = TrimBlanks(text);
+  std::string_view rest = quarvel::Trim(text, quarvel::Blanks::kSpaces);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';
@@ -52,7 +72,7 @@ int ConvertTextToInteger(std::string_view text) {
 }
 
 long double ConvertTextToFloat(std::string_view text) {
-  const std::string_view body = TrimBlanks(text);
+  const std::string_view body = quarvel::Trim(text, quarvel::Blanks::kSpaces);
   std::string_view rest = body;
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -84,20 +104,17 @@ long double ConvertTextToFloat(std::string_view text) {
   }
   if (i != rest.size()) ThrowNotFloat(text);
 
-  // The "C" locale makes the conversion ignore the host's decimal point; the shape check above
-  // already guarantees that the whole text is one number.
-  static const locale_t kCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  if (kCLocale == static_cast<locale_t>(0)) {
-    long double parsed = 0;
-    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
-    if (result.ec != std::errc()) ThrowNotFloat(text);
-    return negative ? -parsed : parsed;
+  // from_chars reads "." whatever the host's locale; the shape check above already guarantees
+  // that the whole text is one number.
+  long double value = 0;
+  const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Underflow reads as zero, as the runtime's conversion does; overflow is an error.
+    if (IsAboveRange(normal)) ThrowNotFloat(text);
+    value = 0;
+  } else if (result.ec != std::errc()) {
+    ThrowNotFloat(text);
   }
-  errno = 0;
-  const long double value = strtold_l(normal.c_str(), nullptr, kCLocale);
-  // Underflow reads as zero (or the nearest tiny value), as the runtime's conversion does;
-  // overflow is an error.
-  if (errno == ERANGE && std::isinf(value)) ThrowNotFloat(text);
   return negative ? -value : value;
 }
 

@@ -8,6 +8,7 @@
 
 #include "library/text/Bo_chn1.h"
 #include "library/text/TextInternals.h"
+#include "platform/core/TextHelpers.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ AnsiString ReplaceAll(AnsiString s, std::string_view from, std::string_view to) 
   return s;
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(kBlank);
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 std::size_t ClampedPosition(int pos, std::size_t length) {
   return pos < 0 ? 0 : std::min(static_cast<std::size_t>(pos), length);
 }
@@ -39,7 +35,6 @@ bool BothPresent(std::string_view a, std::string_view b) {
 }  // namespace
 
 using quarvel::CopyBack;
-using quarvel::TrimBlanks;
 using quarvel::ViewOf;
 
 // --- Characters and substrings ----------------------------------------------------------------
@@ -182,7 +177,8 @@ AnsiString ChercheChaineEntre(char open, char close, const AnsiString& s) {
   if (start == AnsiString::npos) return {};
   const std::size_t end = s.find(close, start + 1);
   if (end == AnsiString::npos) return {};
-  return AnsiString(TrimBlanks(std::string_view(s).substr(start + 1, end - start - 1)));
+  return AnsiString(quarvel::Trim(std::string_view(s).substr(start + 1, end - start - 1),
+                                  quarvel::Blanks::kSpaces));
 }
 
 int ChercheChaineEntre(char open, char close, char* s, char counted) {
@@ -245,21 +241,21 @@ AnsiString RepeteChn(const AnsiString& s, int n) {
 }
 
 char* OteBlancFin(char* s) {
-  s[TrimTrailingBlanks(s).size()] = '\0';
+  s[quarvel::TrimEnd(s, quarvel::Blanks::kSpaces).size()] = '\0';
   return s;
 }
 
 AnsiString OteBlancFin(const AnsiString& s) {
-  return AnsiString(TrimTrailingBlanks(s));
+  return AnsiString(quarvel::TrimEnd(s, quarvel::Blanks::kSpaces));
 }
 
 char* EffBlancs(char* s) {
-  const AnsiString trimmed(TrimBlanks(s));
+  const AnsiString trimmed(quarvel::Trim(s, quarvel::Blanks::kSpaces));
   return CopyBack(trimmed, s);
 }
 
 AnsiString EffBlancs(AnsiString s) {
-  return AnsiString(TrimBlanks(s));
+  return AnsiString(quarvel::Trim(s, quarvel::Blanks::kSpaces));
 }
 
 AnsiString EffacerMultiBlanc(AnsiString s) {

@@ -7,13 +7,14 @@
 #include "library/text/Bo_chn1.h"
 #include "library/text/TextInternals.h"
 #include "platform/core/Errors.h"
+#include "platform/core/TextHelpers.h"
 
 namespace {
 
 // The platform's string-to-integer conversion: blanks around the number are allowed, an
 // optional sign, decimal digits, within the 32-bit range; anything else is a conversion error.
 int ToInteger(std::string_view text) {
-  std::string_view digits = quarvel::TrimBlanks(text);
+  std::string_view digits = quarvel::Trim(text, quarvel::Blanks::kSpaces);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   long long value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);

@@ -33,21 +33,6 @@ char* CopyBack(std::string_view text, char* dst) {
   return dst;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-AnsiString TrimControlAndBlanks(std::string_view text) {
-  const auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && isTrimmed(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && isTrimmed(text.back()))
-    text.remove_suffix(1);
-  return AnsiString(text);
-}
-
 std::vector<std::string_view> SplitSeparatedList(std::string_view text, char separator) {
   return Split(text, std::string_view(&separator, 1));
 }

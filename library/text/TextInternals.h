@@ -1,6 +1,6 @@
 // Small string helpers shared by the files of the text unit, for the few behaviours that no
-// function of the unit's public interface offers (the runtime's trim of control characters,
-// lists kept as views, blank-separated words). Internal to the text unit.
+// function of the unit's public interface offers (lists kept as views, blank-separated words).
+// Internal to the text unit; trimming is quarvel::Trim of platform/core/TextHelpers.h.
 #pragma once
 
 #include <string_view>
@@ -15,13 +15,6 @@ std::string_view ViewOf(const char* s);
 
 // Writes `text` and a terminator into `dst` and returns `dst`; `text` may lie inside `dst`.
 char* CopyBack(std::string_view text, char* dst);
-
-// The text without its blanks (" " only) at both ends.
-std::string_view TrimBlanks(std::string_view text);
-
-// The text without the characters up to and including the blank (codes 0 to 32) at both ends,
-// as the runtime's trim does.
-AnsiString TrimControlAndBlanks(std::string_view text);
 
 // Every element of a separated list, the empty ones included: a text with k separators has
 // k + 1 elements, the empty text none. A string separator is matched whole, without overlap;

@@ -6,6 +6,7 @@
 #include "library/text/Bo_chn1.h"
 #include "library/text/NumberText.h"
 #include "library/text/TextInternals.h"
+#include "platform/core/TextHelpers.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void SetTextMas(std::map<AnsiString, AnsiString>& map, const AnsiString& text) {
     for (char& c : line) {
       if (c == '\t' || c == '\n') c = ' ';
     }
-    line = EffacerMultiBlanc(quarvel::TrimControlAndBlanks(line));
+    line = EffacerMultiBlanc(AnsiString(quarvel::Trim(line, quarvel::Blanks::kControlsAndSpaces)));
     const std::size_t blank = line.find(' ');
     const AnsiString key = line.substr(0, std::min(blank, kMaxMapField));
     if (key.empty()) continue;

@@ -4,25 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/CaseFolding.h"
+
 namespace {
 
-char16_t FoldAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c;
-}
-
-// Case-insensitive equality for ASCII letters and the Latin-1 range the framework folds too.
-bool SameTextIgnoringCase(const UnicodeString& a, const UnicodeString& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = FoldAscii(a[i]);
-    char16_t y = FoldAscii(b[i]);
-    // Latin-1 letters: lower case is upper case + 0x20, except 0xF7 (division sign).
-    if (x >= 0xE0 && x <= 0xFE && x != 0xF7) x -= 0x20;
-    if (y >= 0xE0 && y <= 0xFE && y != 0xF7) y -= 0x20;
-    if (x != y) return false;
-  }
-  return true;
-}
+using quarvel::platform::SameTextIgnoringCase;
 
 void CheckIndex(int index, int count) {
   if (index < 0 || index >= count) throw std::out_of_range("list index out of bounds");

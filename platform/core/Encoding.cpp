@@ -51,6 +51,33 @@ void AppendUtf16(UnicodeString& out, char32_t cp) {
   }
 }
 
+// The character that starts at `i`: its length in bytes, or 0 when the bytes there are not
+// well-formed UTF-8 (cut short, overlong, a surrogate or beyond U+10FFFF).
+std::size_t DecodeUtf8At(std::string_view utf8, std::size_t i, char32_t& cp) {
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  std::size_t length = 0;
+  char32_t minimum = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, cp = lead & 0x1F, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, cp = lead & 0x0F, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, cp = lead & 0x07, minimum = 0x10000;
+  }
+  if (length == 0 || i + length > utf8.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return length;
+}
+
 }  // namespace
 
 UnicodeString AnsiToUnicode(std::string_view ansi) {
@@ -83,30 +110,9 @@ UnicodeString Utf8ToUnicode(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    int length = 0;
     char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, cp = lead & 0x07, minimum = 0x10000;
-    }
-    bool valid = length > 0 && i + length <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (valid && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
-    if (!valid) {
+    const std::size_t length = DecodeUtf8At(utf8, i, cp);
+    if (length == 0) {
       out.push_back(0xFFFD);
       ++i;
       continue;
@@ -115,6 +121,19 @@ UnicodeString Utf8ToUnicode(std::string_view utf8) {
     i += length;
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  char32_t cp = 0;
+  for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+    length = DecodeUtf8At(text, i, cp);
+    if (length == 0) return false;
+  }
+  return true;
+}
+
+UnicodeString Utf8OrWindows1252ToUnicode(std::string_view text) {
+  return IsValidUtf8(text) ? Utf8ToUnicode(text) : AnsiToUnicode(text);
 }
 
 std::string UnicodeToUtf8(std::u16string_view text) {

@@ -1,17 +1,21 @@
 #include "platform/core/LocalTime.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace quarvel::platform {
 namespace {
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+// True when the fields name a day of the proleptic Gregorian calendar (29 February in leap years
+// only) within the years that std::chrono counts.
+bool IsCalendarDay(int year, int month, int day) {
+  return year >= static_cast<int>(std::chrono::year::min()) &&
+         year <= static_cast<int>(std::chrono::year::max()) && month >= 1 && month <= 12 &&
+         day >= 1 && day <= 31 &&
+         std::chrono::year_month_day{std::chrono::year{year},
+                                     std::chrono::month{static_cast<unsigned>(month)},
+                                     std::chrono::day{static_cast<unsigned>(day)}}
+             .ok();
 }
 
 }  // namespace
@@ -26,8 +30,7 @@ bool ToLocalTime(std::int64_t unixSeconds, CalendarTime& local) {
 }
 
 bool FromLocalTime(const CalendarTime& local, std::int64_t& unixSeconds) {
-  if (local.month < 1 || local.month > 12 || local.day < 1 ||
-      local.day > DaysInMonth(local.year, local.month) || local.hour < 0 || local.hour > 23 ||
+  if (!IsCalendarDay(local.year, local.month, local.day) || local.hour < 0 || local.hour > 23 ||
       local.minute < 0 || local.minute > 59 || local.second < 0 || local.second > 59) {
     return false;
   }

@@ -19,9 +19,9 @@ struct CalendarTime {
 bool ToLocalTime(std::int64_t unixSeconds, CalendarTime& local);
 
 // The Unix time of a local calendar time. False when a field is out of its range (the day
-// beyond the month's length included) or the host cannot convert it. Of a local time that
-// occurs twice (when clocks go back) the host picks one; one that the clocks skip is moved
-// by the length of the shift, as the host's normalisation does.
+// beyond the month's length and a year beyond -32767 to 32767 included) or the host cannot
+// convert it. Of a local time that occurs twice (when clocks go back) the host picks one; one
+// that the clocks skip is moved by the length of the shift, as the host's normalisation does.
 bool FromLocalTime(const CalendarTime& local, std::int64_t& unixSeconds);
 
 }  // namespace quarvel::platform

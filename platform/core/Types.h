@@ -70,6 +70,14 @@ AnsiString UnicodeToAnsi(std::u16string_view text);
 UnicodeString Utf8ToUnicode(std::string_view utf8);
 std::string UnicodeToUtf8(std::u16string_view text);
 
+// True when the bytes are well-formed UTF-8 throughout: what Utf8ToUnicode decodes without a
+// single U+FFFD of its own.
+bool IsValidUtf8(std::string_view text);
+
+// Texts from outside (files a person writes, exception messages) are UTF-8 when they are valid
+// UTF-8 and Windows-1252 otherwise, as Windows programs have long read them.
+UnicodeString Utf8OrWindows1252ToUnicode(std::string_view text);
+
 // Windows-1252 <-> UTF-8, through the two conversions above.
 std::string AnsiToUtf8(std::string_view ansi);
 AnsiString Utf8ToAnsi(std::string_view utf8);

@@ -10,38 +10,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/TextHelpers.h"
+#include "platform/desktop/XdgFolders.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/session/Processes.h"
-#include "platform/desktop/XdgFolders.h"
 
 namespace quarvel::platform {
 namespace {
 
 bool MakeFolders(const std::string& hostFolder) {
   return CreateDirectories(Utf8ToUnicode(hostFolder));
-}
-
-// Writes a whole file through a temporary sibling and a rename, so a reader never meets half a
-// file and an unchanged content leaves an identical file.
-bool WriteWholeFile(const std::string& hostPath, const std::string& content) {
-  const auto slash = hostPath.find_last_of('/');
-  const std::string temporary =
-      hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), hostPath.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 // Lower-case ASCII letters and digits are kept; any other run of ASCII characters becomes one
@@ -160,18 +140,13 @@ std::string WithDefaultApplication(const std::string& text, const std::string& k
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   const std::string entry = key + "=" + value;
-  const auto trimmed = [](const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return std::string();
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-  };
+  const auto trimmed = [](std::string_view s) { return Trim(s, Blanks::kWhiteSpace); };
   bool inGroup = false;
   bool placed = false;
   std::size_t groupEnd = std::string::npos;  // where a new key of the group goes
   std::vector<std::string> out;
   for (const std::string& line : lines) {
-    const std::string plain = trimmed(line);
+    const std::string_view plain = trimmed(line);
     if (!plain.empty() && plain.front() == '[') {
       if (inGroup) groupEnd = out.size();
       inGroup = plain == "[Default Applications]";
@@ -282,7 +257,7 @@ bool SetExtensionFileType(const UnicodeString& extension, const UnicodeString& f
       "  </mime-type>\n"
       "</mime-info>\n";
   const std::string file = folder + "/quarvel-extension-" + Slug(extension.substr(1)) + ".xml";
-  if (!WriteWholeFile(file, package)) return false;
+  if (!ReplaceFileContent(file, package)) return false;
   RunTool({"update-mime-database", DataHome() + "/mime"});
   return true;
 }
@@ -309,12 +284,12 @@ bool SetFileTypeOpenCommand(const UnicodeString& fileType, const UnicodeString& 
       ";\n"
       "NoDisplay=true\n"
       "Terminal=false\n";
-  if (!MakeFolders(folder) || !WriteWholeFile(folder + "/" + entryName, entry)) return false;
+  if (!MakeFolders(folder) || !ReplaceFileContent(folder + "/" + entryName, entry)) return false;
   const std::string config = ConfigHome();
   const std::string list = ResolvedLink(config + "/mimeapps.list");
   std::string current;
   if (!MakeFolders(config) || !ReadExistingFile(list, current) ||
-      !WriteWholeFile(list, WithDefaultApplication(current, mimeType, entryName + ";"))) {
+      !ReplaceFileContent(list, WithDefaultApplication(current, mimeType, entryName + ";"))) {
     return false;
   }
   RunTool({"update-desktop-database", folder});

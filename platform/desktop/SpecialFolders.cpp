@@ -6,9 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/TextHelpers.h"
+#include "platform/desktop/XdgFolders.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
-#include "platform/desktop/XdgFolders.h"
 
 namespace {
 
@@ -23,11 +24,9 @@ std::string PublicShareFromUserDirs() {
   std::string line;
   const std::string key = "XDG_PUBLICSHARE_DIR=";
   while (std::getline(in, line)) {
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
-    std::string value = line.substr(start + key.size());
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
-      value.pop_back();
+    const std::string_view plain = quarvel::Trim(line, quarvel::Blanks::kWhiteSpace);
+    if (!plain.starts_with(key)) continue;
+    std::string value(plain.substr(key.size()));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }

@@ -179,22 +179,9 @@ bool ExistsOnHost(const std::string& path) {
   return ::lstat(path.empty() ? "/" : path.c_str(), &st) == 0;
 }
 
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // The key under which a name is compared ignoring case.
 std::string FoldedKey(std::string_view name) {
-  if (IsAscii(name)) {
-    std::string key(name);
-    for (char& c : key)
-      c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return key;
-  }
-  return UnicodeToUtf8(FoldCase(Utf8ToUnicode(name)));
+  return FoldCaseUtf8(name);
 }
 
 // The names of one folder by folded key, valid while the folder's modification time stays the

@@ -129,11 +129,7 @@ int AskDialog(const UnicodeString& text, const UnicodeString& caption, TMsgDlgTy
 }
 
 UnicodeString ExceptionText(const std::exception& error) {
-  const std::string_view message = error.what();
-  const QByteArray bytes(message.data(), static_cast<qsizetype>(message.size()));
-  const QString decoded = QString::fromUtf8(bytes);
-  if (!decoded.contains(QChar::ReplacementCharacter)) return FromQString(decoded);
-  return AnsiToUnicode(message);
+  return Utf8OrWindows1252ToUnicode(error.what());
 }
 
 }  // namespace quarvel::platform

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/CaseFolding.h"
+#include "platform/files/ReplaceFile.h"
 #include "platform/session/internal/SessionFolder.h"
 
 namespace quarvel::platform {
@@ -68,14 +69,8 @@ AtomEntry ReadEntry(const std::string& folder, std::uint16_t atom) {
 }
 
 bool WriteEntry(const std::string& folder, std::uint16_t atom, const AtomEntry& entry) {
-  const std::string path = EntryPath(folder, atom);
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << entry.references << '\n' << entry.text;
-    if (!out) return false;
-  }
-  return ::rename(temporary.c_str(), path.c_str()) == 0;
+  return ReplaceFileContent(EntryPath(folder, atom),
+                            std::to_string(entry.references) + '\n' + entry.text);
 }
 
 UnicodeString Folded(const AnsiString& text) {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/session/internal/SessionFolder.h"
 
 namespace quarvel::platform {
@@ -82,13 +83,7 @@ std::unique_ptr<WindowEndpoint> WindowEndpoint::Register(const std::string& clas
   const std::string classPath = socketPath + ".class";
   // The class file is in place before the endpoint appears; leftovers of a dead process that had
   // the same identifier are replaced.
-  const std::string temporary = classPath + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << className;
-    if (!out) return nullptr;
-  }
-  if (::rename(temporary.c_str(), classPath.c_str()) != 0) return nullptr;
+  if (!ReplaceFileContent(classPath, className)) return nullptr;
   ::unlink(socketPath.c_str());
   sockaddr_un address;
   const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/CaseFolding.h"
 #include "platform/desktop/XdgFolders.h"
 
 namespace quarvel::platform {
@@ -67,9 +68,12 @@ QStringList ChildKeys(QSettings& settings, const QString& group) {
   return keys;
 }
 
+// Key names compare by the library's own folding rule, not Qt's, so that the registry, paths and
+// INI files agree on which names are the same.
 QString MatchIgnoringCase(const QStringList& names, const QString& name) {
+  const UnicodeString wanted = FromQString(name);
   for (const QString& candidate : names) {
-    if (candidate.compare(name, Qt::CaseInsensitive) == 0) return candidate;
+    if (SameTextIgnoringCase(FromQString(candidate), wanted)) return candidate;
   }
   return QString();
 }

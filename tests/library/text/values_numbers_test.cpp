@@ -14,9 +14,21 @@ struct FloatCase {
 
 TEST(ValueFormsStringToFloat, AcceptsPointOrCommaAsMark) {
   const FloatCase cases[] = {
-      {"", 0.0L},       {"1.5", 1.5L},     {"1,5", 1.5L},      {"-0,25", -0.25L},
-      {"+2", 2.0L},     {"3.", 3.0L},      {",5", 0.5L},       {" 7.5 ", 7.5L},
-      {"1e3", 1000.0L}, {"2,5E-1", 0.25L}, {"1e-99999", 0.0L}, {"0", 0.0L},
+      {"", 0.0L},
+      {"1.5", 1.5L},
+      {"1,5", 1.5L},
+      {"-0,25", -0.25L},
+      {"+2", 2.0L},
+      {"3.", 3.0L},
+      {",5", 0.5L},
+      {" 7.5 ", 7.5L},
+      {"1e3", 1000.0L},
+      {"2,5E-1", 0.25L},
+      {"1e-99999", 0.0L},
+      {"0", 0.0L},
+      // Below the range reads as zero, however the digits and the exponent share the scale.
+      {"100000e-4960", 0.0L},
+      {"-1e-99999999999999999999", 0.0L},
   };
   for (const FloatCase& c : cases) {
     EXPECT_EQ(StringToFloat(AnsiString(c.text)), c.expected) << '"' << c.text << '"';
@@ -27,8 +39,10 @@ TEST(ValueFormsStringToFloat, AcceptsPointOrCommaAsMark) {
 
 TEST(ValueFormsStringToFloat, RejectsWhatIsNotANumber) {
   // Only the last mark is the decimal mark: "1.234,5" leaves a second "." in the text.
-  const char* bad[] = {"abc", "1.234,5", ".",    "-",       "1e",  "1e+", "inf",
-                       "nan", "1 2",     "0x10", "1e99999", "   ", "1.5x"};
+  const char* bad[] = {"abc", "1.234,5", ".", "-", "1e", "1e+", "inf", "nan", "1 2", "0x10",
+                       "1e99999", "   ", "1.5x",
+                       // Above the range, though the exponent alone looks small or huge.
+                       "0.000001e4940", "1e99999999999999999999"};
   for (const char* text : bad) {
     EXPECT_THROW(StringToFloat(AnsiString(text)), EConvertError) << '"' << text << '"';
   }

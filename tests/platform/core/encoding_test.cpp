@@ -63,4 +63,44 @@ TEST(Encoding, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf8ToUnicode("\xF0\x9F\x98\x80"), u"\U0001F600");
 }
 
+struct Utf8Case {
+  std::string_view bytes;
+  bool valid;
+};
+
+TEST(Utf8Validity, AgreesWithTheDecoder) {
+  const Utf8Case cases[] = {
+      {"", true},
+      {"plain", true},
+      {"Caf\xC3\xA9", true},
+      {"\xE2\x82\xAC", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xEF\xBF\xBD", true},  // an encoded U+FFFD is valid text
+      {"Caf\xE9", false},
+      {"\xC3", false},              // cut short
+      {"\xC0\xAF", false},          // overlong two bytes
+      {"\xE0\x80\xAF", false},      // overlong three bytes
+      {"\xED\xA0\x80", false},      // encoded surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xF8\x88\x80\x80\x80", false},
+      {"\x80", false},  // stray continuation byte
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(quarvel::IsValidUtf8(c.bytes), c.valid) << c.bytes;
+    const bool decodedCleanly =
+        quarvel::Utf8ToUnicode(c.bytes).find(u'\uFFFD') == UnicodeString::npos;
+    if (c.bytes != "\xEF\xBF\xBD") {
+      EXPECT_EQ(decodedCleanly, c.valid) << c.bytes;
+    }
+  }
+}
+
+TEST(Utf8Validity, OutsideTextsFallBackToWindows1252) {
+  EXPECT_EQ(quarvel::Utf8OrWindows1252ToUnicode("Caf\xC3\xA9"), u"Caf\u00E9");
+  EXPECT_EQ(quarvel::Utf8OrWindows1252ToUnicode("Caf\xE9 \x80"), u"Caf\u00E9 \u20AC");
+  // One bad byte makes the whole text Windows-1252, the valid sequences included.
+  EXPECT_EQ(quarvel::Utf8OrWindows1252ToUnicode("\xC3\xA9\xE9"), u"\u00C3\u00A9\u00E9");
+  EXPECT_EQ(quarvel::Utf8OrWindows1252ToUnicode("\xEF\xBF\xBD"), u"\uFFFD");
+}
+
 }  // namespace

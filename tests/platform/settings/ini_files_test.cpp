@@ -97,4 +97,34 @@ TEST_F(IniFileTest, EncodingAndWindowsPaths) {
   EXPECT_EQ(ansi.ReadString(u"s", u"nom", u""), u"Café");
 }
 
+TEST_F(IniFileTest, NamesFoldByTheLibraryRuleAndBadUtf8ReadsAsWindows1252) {
+  const TIniFile utf8(Write("folding.ini",
+                            "orphan=before any section\n"
+                            "[D\xC4\xB0R]\n"  // DİR
+                            "Key=dotted\n"
+                            "[\xCE\xA3\xCE\xA5\xCE\xA3]\n"   // ΣΥΣ
+                            "\xC3\x89t\xC3\xA9=summer\n"));  // Été
+  // An encoded surrogate is no UTF-8: the file is Windows-1252 throughout.
+  const TIniFile ansi(Write("surrogate.ini", "[S]\nV=\xED\xA0\x80\n"));
+  struct Case {
+    const TIniFile* ini;
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {&utf8, u"d\u0130r", u"KEY", u"dotted"},
+      {&utf8, u"dir", u"Key", u"default"},  // İ is not I
+      {&utf8, u"DIR", u"Key", u"default"},
+      {&utf8, u"d\u0131r", u"Key", u"default"},  // nor ı
+      {&utf8, u"\u03C3\u03C5\u03C3", u"\u00C9T\u00C9", u"summer"},
+      {&utf8, u"", u"orphan", u"default"},  // keys before the first section belong to none
+      {&ansi, u"s", u"v", u"\u00ED\u00A0\u20AC"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.ini->ReadString(c.section, c.key, u"default"), c.expected)
+        << quarvel::UnicodeToUtf8(c.section) << " " << quarvel::UnicodeToUtf8(c.key);
+  }
+}
+
 }  // namespace

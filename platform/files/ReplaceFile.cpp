@@ -1,0 +1,51 @@
+#include "platform/files/ReplaceFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/files/internal/HostFiles.h"
+
+namespace quarvel::platform {
+namespace {
+
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t put = ::write(fd, content.data(), content.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceFileContent(const std::string& hostPath, std::string_view content) {
+  if (hostPath.empty()) return false;
+  struct stat existing;
+  const bool replacing = ::stat(hostPath.c_str(), &existing) == 0;
+  if (replacing && !S_ISREG(existing.st_mode)) return false;
+  std::string temporary;
+  int fd = -1;
+  // A fresh random name each time; a clash with a leftover is only met by a new draw.
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = TemporarySibling(hostPath);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  FileDescriptor out(fd);
+  const bool written = WriteAll(out.get(), content) &&
+                       (!replacing || ::fchmod(out.get(), existing.st_mode & 07777) == 0) &&
+                       out.close() && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
+  if (!written) ::unlink(temporary.c_str());
+  return written;
+}
+
+}  // namespace quarvel::platform
