@@ -1,6 +1,6 @@
 // Bo_disk: the disk and file utilities of the library.
 //
-// Paths are Windows paths (see platform/Paths.h for how they map to the host). Failures come
+// Paths are Windows paths (see platform/files/Paths.h for how they map to the host). Failures come
 // back as results (false, 0, -1, an empty text); no function lets an exception reach its
 // caller unless its comment says so. The process-wide caches named below belong to the GUI
 // thread.
@@ -268,7 +268,7 @@ AnsiString ResourceArchivePassword();
 // Drives and low-level file helpers
 // ---------------------------------------------------------------------------------------------
 //
-// Drives are the letters of the drive table (platform/Paths.h); the current drive is the one
+// Drives are the letters of the drive table (platform/files/Paths.h); the current drive is the one
 // that holds the current directory, and each drive keeps its own current directory, as on
 // Windows. Paths are NUL-terminated 8-bit texts of at most 259 characters; a longer one fails.
 // Stamps and dates are in local time.

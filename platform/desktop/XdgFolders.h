@@ -1,5 +1,5 @@
 // The user's base folders as the freedesktop base-directory rules give them. Host paths,
-// without final "/". Internal to platform/.
+// without final "/". For the platform's desktop and settings services.
 #pragma once
 
 #include <string>

@@ -6,7 +6,7 @@
 // properties (`Caption()` / `SetCaption()`); events are std::function members named after the
 // framework's events (`OnClick`, `OnTimer`). Texts are 16-bit; setters that the 8-bit library
 // calls also take Windows-1252 text. The window system is started on first need (see
-// platform/Forms.h).
+// platform/gui/Forms.h).
 #pragma once
 
 #include <chrono>

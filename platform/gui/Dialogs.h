@@ -29,7 +29,7 @@ using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
 // Shows a modal message dialog with the icon of its type and the given buttons; returns the
 // modal result of the button chosen (mrOk 1, mrCancel 2, mrYes 6, mrNo 7, mrNoToAll 9,
-// mrYesToAll 10, see platform/Forms.h). The default button is OK when present, else Yes, else
+// mrYesToAll 10, see platform/gui/Forms.h). The default button is OK when present, else Yes, else
 // the first button in the order of TMsgDlgBtn. Closing the dialog without a button gives
 // mrCancel. The help context is not used on this host. The 8-bit form takes Windows-1252.
 int MessageDlg(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);

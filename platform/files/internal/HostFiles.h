@@ -1,5 +1,5 @@
 // Small host-file tools shared by the platform's file primitives: an owned descriptor, the
-// name of a temporary sibling, and the copy of a file's bytes. Internal to platform/.
+// name of a temporary sibling, and the copy of a file's bytes. Private to platform/files.
 #pragma once
 
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-// Private to platform/: the Qt side of the framework classes. No public header includes this.
+// Private to platform/gui: the Qt side of the framework classes. No public header includes this.
 #pragma once
 
 #include <QColor>
