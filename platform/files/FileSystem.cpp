@@ -238,7 +238,7 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
   }
   // A new file is written unnamed and named when complete; a replacement is written beside
   // the target under a temporary name and renamed over it.
-  const mode_t mode = sourceSt.st_mode & 07777;
+  const mode_t mode = CopiedPermissions(sourceSt);
   const int unnamed = resolvedTarget.exists ? -1 : OpenUnnamedFileBeside(target, mode);
   const std::string temporary = unnamed >= 0 ? std::string() : TemporarySibling(target);
   FileDescriptor out(

@@ -123,13 +123,13 @@ FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std
   std::string temporary;
   int fd = -1;
   if (!replacing && CanNameUnnamedFiles()) {
-    fd = OpenUnnamedFileBeside(target, sourceSt.st_mode & 07777);
+    fd = OpenUnnamedFileBeside(target, CopiedPermissions(sourceSt));
   }
   const bool anonymous = fd >= 0;
   if (!anonymous) {
     temporary = TemporarySibling(target);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                sourceSt.st_mode & 07777);
+                CopiedPermissions(sourceSt));
   }
   FileDescriptor out(fd);
   if (!out.valid()) return Result::kFailed;

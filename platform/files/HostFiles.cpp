@@ -93,7 +93,7 @@ bool LinkUnnamedFile(int fd, const std::string& target) {
 
 bool FinishCopy(int out, const struct stat& sourceSt, bool syncData, struct stat& placed) {
   const timespec times[2] = {{0, UTIME_OMIT}, sourceSt.st_mtim};
-  const mode_t mode = sourceSt.st_mode & 07777;
+  const mode_t mode = CopiedPermissions(sourceSt);
   // Created with the source's permissions; only what the umask took away is given back.
   return ::futimens(out, times) == 0 && ::fstat(out, &placed) == 0 &&
          placed.st_size == sourceSt.st_size &&

@@ -33,6 +33,12 @@ class FileDescriptor {
   int fd_;
 };
 
+// The permissions a copy of `source` is given: the permission bits only. Set-user-ID,
+// set-group-ID and sticky bits never travel with a copy, least of all into a shared folder.
+inline mode_t CopiedPermissions(const struct stat& source) {
+  return source.st_mode & 0777;
+}
+
 // A new unique name beside `target` (same folder), hidden: ".name.part-<16 hex digits>".
 std::string TemporarySibling(const std::string& target);
 

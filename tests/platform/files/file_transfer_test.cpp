@@ -100,6 +100,23 @@ TEST_F(FileTransferTest, CopyKeepsTimeAndPermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Names(dst()), (std::vector<std::string>{"a.dat", "open.dat"}));
 }
 
+TEST_F(FileTransferTest, CopiesCarryPermissionBitsOnly) {
+  // Set-user-ID, set-group-ID and sticky bits stay with the source, new copy or replacement.
+  for (const bool replace : {false, true}) {
+    WriteFile(src() + "/tool", "#!");
+    ASSERT_EQ(::chmod((src() + "/tool").c_str(), 07755), 0);
+    if (replace) WriteFile(dst() + "/tool", "old");
+    auto from = Folder(src());
+    auto to = Folder(dst());
+    FileTransfer transfer;
+    ASSERT_TRUE(transfer.Copy(from, to, u"tool"));
+    struct stat st;
+    ASSERT_EQ(::stat((dst() + "/tool").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << replace;
+    ::unlink((dst() + "/tool").c_str());
+  }
+}
+
 TEST_F(FileTransferTest, AFileThatAppearsAfterTheFolderWasReadIsReplacedAsAnyOther) {
   WriteFile(src() + "/a.png", "a");
   WriteFile(src() + "/late.png", "new");

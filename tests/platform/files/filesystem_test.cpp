@@ -153,6 +153,16 @@ TEST_F(FileSystemTest, ExistenceFollowsLinksAndTellsFilesFromFolders) {
   EXPECT_TRUE(IsSameFile(W("filelink"), W("dir/file")));
 }
 
+TEST_F(FileSystemTest, CopyCarriesPermissionBitsOnly) {
+  WriteFile(root() + "/src/tool", "#!");
+  ASSERT_EQ(::chmod((root() + "/src/tool").c_str(), 06750), 0);
+  MakeDirs(root() + "/dst");
+  ASSERT_TRUE(CopyFile(W("src/tool"), W("dst/tool"), true));
+  struct stat st;
+  ASSERT_EQ(::stat((root() + "/dst/tool").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+}
+
 TEST_F(FileSystemTest, CopyKeepsContentAndTimeAndNeverLeavesPartialFiles) {
   std::string big(3 << 20, '\0');
   for (std::size_t i = 0; i < big.size(); ++i)
