@@ -1,6 +1,6 @@
 // The question asked before a file is overwritten.
-#include "platform/core/StringTable.h"
 #include "library/disk/Bo_disk.h"
+#include "platform/core/StringTable.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
 
@@ -14,11 +14,13 @@ AnsiString OverwriteQuestion(const AnsiString& fileName) {
 }  // namespace
 
 bool ConfirmationEcrasement(const AnsiString& fileName) {
-  return MessageDlg(OverwriteQuestion(fileName), mtConfirmation,
-                    TMsgDlgButtons() << mbYes << mbNo << mbCancel, 0) == mrYes;
+  return quarvel::platform::AskBeforeDestroying(
+             quarvel::AnsiToUnicode(OverwriteQuestion(fileName)), mtConfirmation,
+             TMsgDlgButtons() << mbYes << mbNo << mbCancel, mrNo) == mrYes;
 }
 
 int ConfirmationEcrasement(const AnsiString& fileName, bool /*notConsulted*/) {
-  return MessageDlg(OverwriteQuestion(fileName), mtConfirmation,
-                    TMsgDlgButtons() << mbYes << mbNo << mbCancel << mbNoToAll << mbYesToAll, 0);
+  return quarvel::platform::AskBeforeDestroying(
+      quarvel::AnsiToUnicode(OverwriteQuestion(fileName)), mtConfirmation,
+      TMsgDlgButtons() << mbYes << mbNo << mbCancel << mbNoToAll << mbYesToAll, mrNo);
 }

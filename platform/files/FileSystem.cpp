@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/CaseFolding.h"
-#include "platform/files/internal/HostFiles.h"
 #include "platform/files/Paths.h"
+#include "platform/files/internal/HostFiles.h"
 
 namespace quarvel::platform {
 namespace {

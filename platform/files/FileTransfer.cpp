@@ -10,8 +10,8 @@
 
 #include "platform/core/CaseFolding.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/internal/HostFiles.h"
 #include "platform/files/Paths.h"
+#include "platform/files/internal/HostFiles.h"
 
 namespace quarvel::platform {
 namespace {

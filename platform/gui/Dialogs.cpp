@@ -116,13 +116,15 @@ void SetDialogSeam(DialogSeam* seam) {
 }
 
 int AskDialog(const UnicodeString& text, const UnicodeString& caption, TMsgDlgType type,
-              TMsgDlgButtons buttons) {
+              TMsgDlgButtons buttons, std::optional<int> unattendedResult) {
   const DialogQuestion question{text, caption, type, buttons};
   std::optional<int> result;
   if (installedSeam != nullptr) result = installedSeam->Answer(question);
   if (!result) {
     const bool seen = EnsureGui() && !RunsWithoutDisplay();
-    result = seen ? AskUser(text, caption, type, buttons) : ResultOf(DefaultButton(buttons));
+    result = seen                           ? AskUser(text, caption, type, buttons)
+             : unattendedResult.has_value() ? *unattendedResult
+                                            : ResultOf(DefaultButton(buttons));
   }
   if (installedSeam != nullptr) installedSeam->Answered(question, *result);
   return *result;
@@ -138,6 +140,11 @@ int MessageDlg(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButtons But
                int /*HelpCtx*/) {
   return quarvel::platform::AskDialog(Msg, quarvel::platform::TypeCaption(DlgType), DlgType,
                                       Buttons);
+}
+
+int quarvel::platform::AskBeforeDestroying(const UnicodeString& Msg, TMsgDlgType DlgType,
+                                           TMsgDlgButtons Buttons, int keepingResult) {
+  return AskDialog(Msg, TypeCaption(DlgType), DlgType, Buttons, keepingResult);
 }
 
 int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {

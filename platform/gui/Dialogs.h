@@ -80,9 +80,17 @@ class DialogSeam {
 // Installs the seam (not owned), or removes it with nullptr. None is installed by default.
 void SetDialogSeam(DialogSeam* seam);
 
-// The engine behind MessageDlg and MessageBox: asks one dialog.
+// The engine behind MessageDlg and MessageBox: asks one dialog. When nobody can be asked (no
+// display, or no window system in this process) it returns `unattendedResult` when given,
+// else the default button's result.
 int AskDialog(const UnicodeString& text, const UnicodeString& caption, TMsgDlgType type,
-              TMsgDlgButtons buttons);
+              TMsgDlgButtons buttons, std::optional<int> unattendedResult = std::nullopt);
+
+// MessageDlg for a question whose answer can destroy data (overwrite, delete): when nobody can
+// be asked, `keepingResult` (the answer that keeps the data) answers it, whatever the default
+// button, so that no file is lost without somebody's consent.
+int AskBeforeDestroying(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                        int keepingResult);
 
 // An exception's message as 16-bit text: UTF-8 when it is valid UTF-8, else Windows-1252.
 UnicodeString ExceptionText(const std::exception& error);

@@ -58,4 +58,13 @@ TEST_F(OverwriteConfirmation, TheSecondFormReturnsTheAnswerCode) {
   EXPECT_EQ(shown.back().type, mtConfirmation);
 }
 
+TEST_F(OverwriteConfirmation, NobodyToAskKeepsTheOldFile) {
+  // This process has no display: without an answer of a person, the question is answered with
+  // the answer that overwrites nothing, whatever the dialog's default button.
+  EXPECT_FALSE(ConfirmationEcrasement("C:\\Albums\\a.vma"));
+  EXPECT_EQ(ConfirmationEcrasement("C:\\Albums\\a.vma", false), mrNo);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].result, mrNo);
+}
+
 }  // namespace

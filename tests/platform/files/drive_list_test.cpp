@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/files/Drives.h"
 #include "platform/files/Paths.h"
 #include "tests/support/TestSupport.h"
-#include "platform/files/Drives.h"
 
 namespace {
 

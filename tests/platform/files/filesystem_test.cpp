@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/desktop/SpecialFolders.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
-#include "platform/desktop/SpecialFolders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
