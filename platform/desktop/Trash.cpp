@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/files/Paths.h"
 #include "platform/desktop/XdgFolders.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
 
 namespace quarvel::platform {
 namespace {
@@ -133,11 +134,9 @@ bool MoveInto(const std::string& trash, const std::string& item, const std::stri
     const bool written = WriteAll(fd, record);
     const bool closed = ::close(fd) == 0;
     const std::string target = trash + "/files/" + trashName;
-    struct stat st;
-    if (written && closed && ::lstat(target.c_str(), &st) != 0 &&
-        ::rename(item.c_str(), target.c_str()) == 0) {
-      return true;
-    }
+    // A rename that never replaces: an entry of files/ without its record (or one that appears
+    // meanwhile) is never overwritten; the next name is tried instead.
+    if (written && closed && RenameHostNoReplace(item, target)) return true;
     const int error = errno;
     ::unlink(info.c_str());
     if (written && closed && error == EEXIST) continue;

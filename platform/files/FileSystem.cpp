@@ -68,26 +68,6 @@ bool MatchesAll(const UnicodeString& mask) {
   return mask == u"*" || mask == u"*.*";
 }
 
-// Moves `from` to `to` unless `to` exists.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // File systems without the flag: a hard link fails on an existing target.
-  struct stat st;
-  if (::lstat(from.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
-  }
-  if (::lstat(to.c_str(), &st) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 // Opens an existing file, trying the name as written before the case-insensitive lookup.
 int OpenExisting(const UnicodeString& path, int flags) {
   const std::string lexical = LexicalHostPath(path);
@@ -255,7 +235,7 @@ bool CopyFile(const UnicodeString& from, const UnicodeString& to, bool failIfExi
     if (!out.close() || !placed) return false;
   } else {
     const bool placed = written && out.close() &&
-                        (failIfExists ? RenameNoReplace(temporary, target)
+                        (failIfExists ? RenameHostNoReplace(temporary, target)
                                       : ::rename(temporary.c_str(), target.c_str()) == 0);
     if (!placed) {
       ::unlink(temporary.c_str());
@@ -308,7 +288,7 @@ bool RenameEntry(const UnicodeString& from, const UnicodeString& to) {
     if (renamed == source) return true;
     return ::rename(source.c_str(), renamed.c_str()) == 0;
   }
-  if (!RenameNoReplace(source, target)) return false;
+  if (!RenameHostNoReplace(source, target)) return false;
   NoteHostEntryCreated(target);
   return true;
 }
@@ -363,6 +343,25 @@ bool IsSameFile(const UnicodeString& a, const UnicodeString& b) {
   struct stat second;
   return StatHost(HostPath(a), first) && StatHost(HostPath(b), second) &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool RenameHostNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the flag: a hard link fails on an existing target.
+  struct stat st;
+  if (::lstat(from.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace quarvel::platform

@@ -59,8 +59,9 @@ class DirectoryEntry {
 // wildcard mask ("C:\dir\*.*"; "*" any run, "?" one character, case-insensitive; "*.*" also
 // matches names without a dot), which applies to folders too. The attribute mask selects:
 // plain files always, folders when it has 0x10, hidden entries only when it has 0x02
-// (kAttrEveryEntry: everything). "." and ".." are reported like Windows reports them. `visit` returns false to
-// stop. Entries come in the file system's order. False when the folder cannot be read.
+// (kAttrEveryEntry: everything). "." and ".." are reported like Windows reports them. `visit`
+// returns false to stop. Entries come in the file system's order. False when the folder cannot be
+// read.
 bool EnumerateDirectory(const UnicodeString& pattern, std::uint32_t attributeMask,
                         const std::function<bool(const DirectoryEntry&)>& visit);
 
@@ -96,6 +97,9 @@ std::int64_t PathSize(const UnicodeString& path);
 
 // Renames or moves a file or folder on the same file system; fails when the target exists.
 bool RenameEntry(const UnicodeString& from, const UnicodeString& to);
+// The same on host paths, in one step that never replaces: false with errno EEXIST when `to`
+// exists, even when it appears just before the rename.
+bool RenameHostNoReplace(const std::string& from, const std::string& to);
 
 // Deletes a file (or a link); fails on a folder or a read-only file.
 bool DeleteFile(const UnicodeString& path);

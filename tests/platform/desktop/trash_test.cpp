@@ -33,6 +33,18 @@ TEST_F(TrashTest, RecordsTheEscapedOriginalPath) {
   EXPECT_EQ(ReadFile(Trash() + "/files/d\xC3\xA9j\xC3\xA0 vu%.txt"), "x");
 }
 
+TEST_F(TrashTest, AnEntryWithoutItsRecordIsNeverReplaced) {
+  // files/notes.txt is in the trash without its record: the new item takes the next name.
+  WriteFile(Trash() + "/files/notes.txt", "trashed before");
+  quarvel::test::MakeDirs(Trash() + "/info");
+  WriteFile(root() + "/notes.txt", "new");
+  ASSERT_TRUE(quarvel::platform::MoveToTrash(W("notes.txt")));
+  EXPECT_EQ(ReadFile(Trash() + "/files/notes.txt"), "trashed before");
+  EXPECT_EQ(ReadFile(Trash() + "/files/notes.txt.2"), "new");
+  EXPECT_FALSE(HostExists(Trash() + "/info/notes.txt.trashinfo"));
+  EXPECT_TRUE(HostExists(Trash() + "/info/notes.txt.2.trashinfo"));
+}
+
 TEST_F(TrashTest, ALinkGoesItselfAndItsTargetStays) {
   WriteFile(root() + "/docs/letter.txt", "mine");
   ::symlink((root() + "/docs").c_str(), (root() + "/link").c_str());
