@@ -14,7 +14,6 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 
 #include "platform/gui/Forms.h"
 #include "transfer/TransferJobs.h"

@@ -12,6 +12,7 @@
 #include "platform/desktop/XdgFolders.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WriteAll.h"
 
 namespace quarvel::platform {
 namespace {
@@ -101,19 +102,6 @@ std::string DeletionDate() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
   return text;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 // Reserves a name in info/ (the .trashinfo file is created exclusively, which makes the name

@@ -1,5 +1,7 @@
 #include "platform/files/internal/HostFiles.h"
 
+#include "platform/files/WriteAll.h"
+
 #include <fcntl.h>
 
 #include <atomic>
@@ -99,6 +101,18 @@ bool FinishCopy(int out, const struct stat& sourceSt, bool syncData, struct stat
          placed.st_size == sourceSt.st_size &&
          ((placed.st_mode & 07777) == mode || ::fchmod(out, mode) == 0) &&
          (!syncData || ::fdatasync(out) == 0);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
 }
 
 }  // namespace quarvel::platform

@@ -140,10 +140,12 @@ std::shared_ptr<const std::vector<Drive>> CachedDriveTable() {
 bool LookupDrive(char letter, Drive& drive) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   // C: is the host root unless QUARVEL_DRIVES says otherwise: no table needed.
-  if (letter == 'C' && DrivesOverride().find("C=") == std::string::npos &&
-      DrivesOverride().find("c=") == std::string::npos) {
-    drive = Drive{'C', "", kDriveFixed};
-    return true;
+  if (letter == 'C') {
+    const std::string overrides = DrivesOverride();
+    if (overrides.find("C=") == std::string::npos && overrides.find("c=") == std::string::npos) {
+      drive = Drive{'C', "", kDriveFixed};
+      return true;
+    }
   }
   const auto table = CachedDriveTable();
   for (const Drive& d : *table) {

@@ -7,25 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/WriteAll.h"
 #include "platform/files/internal/HostFiles.h"
 
 namespace quarvel::platform {
-namespace {
-
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t put = ::write(fd, content.data(), content.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
-}  // namespace
-
 bool ReplaceFileContent(const std::string& hostPath, std::string_view content) {
   if (hostPath.empty()) return false;
   struct stat existing;

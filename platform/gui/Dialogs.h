@@ -1,8 +1,9 @@
 // Modal message dialogs of the framework, and how headless runs answer them.
 //
 // A dialog takes its answer from the user when the window system shows windows, and otherwise
-// (a run without display) from the dialog's default button. Tests stand in for the user through
-// a DialogSeam; production code installs none.
+// (a run without display) from the dialog's default button, or, for a question that can destroy
+// data, from the answer that keeps it (AskBeforeDestroying). Tests stand in for the user
+// through a DialogSeam; production code installs none.
 #pragma once
 
 #include <exception>

@@ -5,19 +5,9 @@
 
 #include <string>
 
+#include "platform/files/WriteAll.h"
+
 namespace quarvel::platform {
-namespace {
-
-void WriteAll(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(STDERR_FILENO, bytes.data() + done, bytes.size() - done);
-    if (put <= 0) return;
-    done += static_cast<std::size_t>(put);
-  }
-}
-
-}  // namespace
 
 bool StandardErrorIsTerminal() {
   return ::isatty(STDERR_FILENO) == 1;
@@ -32,11 +22,11 @@ void WriteStatusLine(const UnicodeString& text) {
   for (const char16_t c : text)
     line.push_back(c < 0x20 ? u' ' : c);
   if (line.size() > width - 1) line.resize(width - 1);
-  WriteAll("\r" + UnicodeToUtf8(line) + "\x1b[K");
+  WriteAll(STDERR_FILENO, "\r" + UnicodeToUtf8(line) + "\x1b[K");
 }
 
 void WriteErrorLine(const UnicodeString& text) {
-  WriteAll(UnicodeToUtf8(text) + "\n");
+  WriteAll(STDERR_FILENO, UnicodeToUtf8(text) + "\n");
 }
 
 }  // namespace quarvel::platform

@@ -13,11 +13,7 @@ namespace quarvel::test {
 // answered as usual (the default button in a run without display).
 class ScriptedDialogs : public platform::DialogSeam {
  public:
-  struct Shown {
-    UnicodeString text;
-    UnicodeString caption;
-    TMsgDlgType type = mtCustom;
-    TMsgDlgButtons buttons;
+  struct Shown : platform::DialogQuestion {
     int result = 0;
   };
 
@@ -37,7 +33,7 @@ class ScriptedDialogs : public platform::DialogSeam {
     return answer;
   }
   void Answered(const platform::DialogQuestion& question, int result) override {
-    shown_.push_back({question.text, question.caption, question.type, question.buttons, result});
+    shown_.push_back({question, result});
   }
 
  private:

@@ -17,8 +17,9 @@ namespace {
 
 int hostMessages = 0;
 
-void HostHandler(QtMsgType, const QMessageLogContext&, const QString&) {
-  ++hostMessages;
+// Counts the host's own message only: Qt may have warnings of its own at start-up.
+void HostHandler(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (message == QLatin1String("from the host")) ++hostMessages;
 }
 
 // Ends the child with 0 when `ok`, else 1 (the parent checks the code).
@@ -62,7 +63,17 @@ void RunUnderHostApplication() {
   form.Show();
   Application->ProcessMessages();
   qWarning("from the host");
-  Finish(hostMessages >= 1 && form.Caption() == u"Fenêtre");
+  Finish(hostMessages == 1 && form.Caption() == u"Fenêtre");
+}
+
+// In the child: a program with its own message handler that lets the library start Qt.
+void RunWithHandlerBeforeTheLibraryStartsQt() {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(HostHandler);
+  Application->Initialize();
+  TForm form(nullptr);
+  qWarning("from the host");
+  Finish(hostMessages == 1);
 }
 
 class HostApplicationTest : public ::testing::Test {
@@ -76,6 +87,7 @@ TEST_F(HostApplicationTest, APlainCoreApplicationGetsNoWindowAndNoAbort) {
 
 TEST_F(HostApplicationTest, AHostApplicationKeepsItsMessageHandler) {
   EXPECT_EXIT(RunUnderHostApplication(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunWithHandlerBeforeTheLibraryStartsQt(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
