@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Classes.h"
-#include "platform/desktop/SpecialFolders.h"
 #include "platform/core/Types.h"
+#include "platform/desktop/SpecialFolders.h"
 #include "platform/session/WindowMessages.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -23,13 +23,14 @@
 extern bool GL_useFichierExisteCache;
 
 // Appends "\" unless the text already ends in a separator. The buffer form knows only "\" and
-// needs room for one more character; the string forms accept "\" and "/", and give "\" for an
-// empty path.
+// writes at most strlen(path) + 2 bytes; the string forms accept "\" and "/", and give "\" for
+// an empty path.
 char* AjouteSlashSiNecessaire(char* path);
 UnicodeString AjouteSlashSiNecessaire(const UnicodeString& path);
 AnsiString AjouteSlashSiNecessaire(const AnsiString& path);
 
 // Removes one final separator: "\" only for the buffer form, "\" or "/" for the string form.
+// The buffer form writes at most one byte, within strlen(path).
 char* SupprimeSlashSiNecessaire(char* path);
 AnsiString SupprimeSlashSiNecessaire(const AnsiString& path);
 
@@ -304,12 +305,12 @@ bool IsDriveWriteProtected(char letter);
 // the largest count the result can hold (never a wrapped, smaller count).
 std::uint32_t PlaceDisponibleUnite(char letter);
 
-// Writes the current directory into `buffer` (at least 261 characters), with a final "" and
+// Writes the current directory into `buffer` (at most 261 bytes), with a final "\" and
 // in upper case (ASCII letters): C:\Work gives C:\WORK\. False, leaving the buffer alone,
 // when the directory cannot be read or is longer than 259 characters.
 bool GetCurDir(char* buffer);
 
-// Writes the current directory into `buffer` (at least 261 characters) as stored, without a
+// Writes the current directory into `buffer` (at most 261 bytes) as stored, without a
 // final separator except at a root ("C:\Work", "C:\"), and returns the buffer. An empty text
 // when the directory cannot be read or is longer than 260 characters.
 char* current_directory(char* buffer);

@@ -27,11 +27,12 @@
 //  - terminated lists (NombreElts(AnsiString, AnsiString), RemplEltIdent, RemplEltParElt2, and
 //    the UnicodeString DecomposeChaine and GetNextElt): every element is followed by the
 //    separator, "a;b;c;" has three elements.
-// Buffer operations write into a caller-supplied buffer of at least the input's length plus one
-// and return it; a length limit of 0 means no limit. A string separator is matched whole,
-// without overlap. No operation reads outside its text: a missing element, an out-of-range
-// number or an empty input gives an empty text, 0 or -1. A null `const char*` text counts as
-// the empty text, and an empty string separator never splits (the text is one element).
+// Buffer operations write into a caller-supplied buffer and return it; each one's comment
+// gives the most bytes it writes, terminator included. A length limit of 0 means no limit. A
+// string separator is matched whole, without overlap. No operation reads outside its text: a
+// missing element, an out-of-range number or an empty input gives an empty text, 0 or -1. A
+// null `const char*` text counts as the empty text, and an empty string separator never splits
+// (the text is one element).
 
 // Number of elements of a separated list: 0 for an empty text, else the number of separators
 // plus one. The string-separator form counts non-overlapping occurrences.
@@ -48,6 +49,7 @@ int EltCountNotEmpty(AnsiString s, const AnsiString& sep);
 
 // Element `n` of a separated list copied into `dst` (at most `maxLen` characters when `maxLen`
 // is not 0), always NUL-terminated; empty when `n` is below 1 or beyond the last element.
+// Writes at most strlen(s) + 1 bytes, and at most maxLen + 1 when `maxLen` is not 0.
 char* EltNo(int n, const char* s, char sep, char* dst, int maxLen);
 char* EltNo(int n, const char* s, const char* sep, char* dst, int maxLen);
 // Element `n`; -1 gives the last element ("x;y;z" gives "z", "x;y;" gives ""). Empty for 0,
@@ -58,6 +60,7 @@ UnicodeString EltNo(int n, const UnicodeString& s, const UnicodeString& sep);
 
 // Elements `n` to the last re-joined with `sep` into `dst`. With a limit, an element that does
 // not fit is skipped while the following ones are still tried. A number below 1 counts as 1.
+// Writes at most strlen(s) + 1 bytes, and at most maxLen + 1 when `maxLen` is not 0.
 char* EltAPartirNo(int n, const char* s, char sep, char* dst, int maxLen);
 
 // 0-based offset of the first character of element `n`, or -1 (also for an empty last element
@@ -75,7 +78,10 @@ int NoEltWithPosCursor(const char* s, char sep, int pos);
 
 // The list rebuilt into `dst`: each element read (cut to `eltBufLen` characters when that is
 // not 0) and trimmed of blanks, element `n` replaced by `repl`, joined with blank, separator,
-// blank ("a ; x ; c"). A number outside the list only trims and re-joins.
+// blank ("a ; x ; c"). A number outside the list only trims and re-joins. Each joint grows
+// the text by two bytes, so it writes at most
+// strlen(s) + 2 * (NombreElts(s, sep) - 1) + strlen(repl) + 1 bytes, strlen(repl) counting
+// only when `n` names an element (1 byte for an empty list).
 char* RemplEltNo(int n, const char* s, const char* repl, char sep, char* dst, int eltBufLen);
 // `elt` inserted as new element `n` before the first character of element `n`; appended at the
 // end when element `n` is empty or missing. An empty list gives `elt`.
@@ -84,11 +90,13 @@ AnsiString InsereElt(int n, const AnsiString& s, const AnsiString& elt, char sep
 // that closed it). A missing element leaves the list unchanged.
 AnsiString SupprimeEltNo(int n, const AnsiString& s, char sep);
 // Every run of consecutive `sep` characters reduced to one; single separators at the ends stay.
+// Writes at most strlen(s) + 1 bytes.
 char* ElimineMultiSeparateur(const char* s, char sep, char* dst);
 AnsiString ElimineMultiSeparateur(AnsiString s, char sep);
 // In place: split on the string separator, trim blanks, drop the empty elements and join the
-// others with blank, separator, blank. The buffer must hold the joined text, which grows by two
-// characters per separator kept.
+// others with blank, separator, blank. The joined text grows by two characters per separator
+// kept: it writes at most strlen(s) + 2 * (NombreElts(s, sep) - 1) + 1 bytes (1 for an empty
+// text).
 char* FiltrerChaine(char* s, const char* sep);
 // Terminated lists of equal count merged element by element, each followed by `sep`: `a`'s
 // element where the two differ, `repl` where they are equal. Different counts give "".
@@ -225,11 +233,12 @@ AnsiString NombreRomain(const AnsiString& digits);
 
 // Writes the sortable form of `date` into `dst` and returns `dst`: 'DD?MM?YYYY' gives
 // 'YYYYMMDD', a 4-character year is copied, any other length gives ''. A null or shorter-than-4
-// date gives '' and returns null. `dst` must hold 9 bytes; a null `dst` returns null.
+// date gives '' and returns null. Writes at most 9 bytes into `dst`; a null `dst` returns null.
 char* TransDateTri(const char* date, char* dst);
 
 // Swaps day and month in place ('12/05/2004' becomes '05/12/2004') and returns `date`. A text
-// shorter than 5 characters is left as it is.
+// shorter than 5 characters is left as it is. Writes only bytes 0, 1, 3 and 4, never past
+// strlen(date) bytes (the terminator is not rewritten).
 char* InverseJourMoisDate(char* date);
 
 // The two-digit month of an English or French month abbreviation, case and blanks ignored:
@@ -272,11 +281,13 @@ char ToUpperNonAcc(char c);
 char ToLowerAcc(char c);
 
 // `src` copied to `dst` (they may be the same buffer), upper-cased, then each character
-// replaced through the pair table `table` (none when null). Returns `dst`.
+// replaced through the pair table `table` (none when null). Returns `dst`. Writes at most
+// strlen(src) + 1 bytes.
 char* UpperChaine0(char* dst, const char* src, const char* table);
 
 // `UpperChaine0` with the accent-keeping table when `mode` is 1, else the accent-removing one:
-// "élève" gives "ÉLÈVE" (mode 1) or "ELEVE" (mode 2). Returns `dst`.
+// "élève" gives "ÉLÈVE" (mode 1) or "ELEVE" (mode 2). Returns `dst`. Writes at most
+// strlen(src) + 1 bytes.
 char* UpperANSIChaine0(char* dst, const char* src, int mode);
 
 // `s` upper-cased, then replaced through the pair table held in `table`.
@@ -290,12 +301,13 @@ AnsiString UpperANSIChaineAS(const AnsiString& s, int mode);
 // 2 the first character and each one after "-"; 1 also after a blank or "'" (given names,
 // places: "JEAN-PIERRE D'ARC" gives "Jean-Pierre D'Arc"); 3 as 1 except where a small word
 // starts (titles); any other value none. A text shorter than two characters is only
-// lower-cased. Returns `dst`.
+// lower-cased. Returns `dst`. Writes at most strlen(src) + 1 bytes.
 char* LowerChaine0(char* dst, const char* src, int style);
 AnsiString LowerChaineAS(const AnsiString& s, int style);
 
 // In place: style 0 accent-keeping upper case, 1 accent-removing upper case, 2 `LowerChaine0`
-// with `lowerStyle`, 3 (or any other value) unchanged. Returns `s`.
+// with `lowerStyle`, 3 (or any other value) unchanged. Returns `s`. Writes at most
+// strlen(s) + 1 bytes.
 char* ChangeStyleMajMin(char* s, short style, short lowerStyle);
 
 // The length, blank included, of the small word (from the small-word list, compared exactly)
@@ -320,8 +332,8 @@ AnsiString SansBlanc(const AnsiString& s);
 void NettoieCar(AnsiString& s);
 
 // DOS (OEM) code page <-> Windows-1252 through the two 69-byte conversion tables; bytes
-// outside the tables are copied unchanged. The buffer forms write into `dst` (which may be
-// `src`) and return it.
+// outside the tables are copied unchanged. The buffer forms write at most strlen(src) + 1 bytes
+// into `dst` (which may be `src`) and return it.
 char* Oem2Ansi(const char* src, char* dst);
 char* Ansi2Oem(const char* src, char* dst);
 AnsiString Oem2Ansi(const AnsiString& s);
@@ -351,13 +363,17 @@ AnsiString Ansi2Ansel(AnsiString s);
 // strlen, 0 for null.
 std::size_t strlenNULL(const char* s);
 
-// strcpy: null when `dst` is null; `dst` unchanged (and returned) when `src` is null.
+// strcpy: null when `dst` is null; `dst` unchanged (and returned) when `src` is null. Writes
+// at most strlen(src) + 1 bytes; `dst` must not overlap `src`.
 char* strcpyNULL(char* dst, const char* src);
 
-// stpcpy: the end of the copy; `dst` unchanged and returned when `src` is null.
+// stpcpy: the end of the copy; `dst` unchanged and returned when `src` is null. Writes at most
+// strlen(src) + 1 bytes; `dst` may overlap `src`.
 char* stpcpyNULL(char* dst, const char* src);
 
-// strcat / strncat: `dst` unchanged when `src` is null; null when `dst` is null.
+// strcat / strncat: `dst` unchanged when `src` is null; null when `dst` is null. From the start
+// of `dst` they write at most strlen(dst) + strlen(src) + 1 bytes, strncat at most
+// strlen(dst) + min(n, strlen(src)) + 1.
 char* strcatNULL(char* dst, const char* src);
 char* strncatNULL(char* dst, const char* src, unsigned n);
 
@@ -370,7 +386,7 @@ int strcmpNULL(const char* a, const char* b);
 // Signed-byte comparison: strcmpFL("é", "z") is -1.
 int strcmpFL(const char* a, const char* b);
 
-// `strcmpNULL` of `a` with the text of `b` before its first blank (`b` is not changed).
+// `strcmpNULL` of `a` with the text of `b` before its first blank (`b` is only read).
 int strcmpT1(const char* a, char* b);
 
 // Comparison where a "*" in either text makes it a prefix: "DUP*" equals "DUPONT"; what
@@ -380,15 +396,15 @@ int strcmpPartiel(const char* a, const char* b);
 // Comparison ignoring case and accents; the exact comparison breaks ties.
 int strcmpIgnDiac(const char* a, const char* b);
 
-// The phonetic code of an upper-case name into `code` (at least 5 bytes): its first letter (a
-// leading "H" skipped) and up to three digits, not padded ("HUGO" gives "U2", "ROBERT" gives
-// "R163"). Returns `code`, or null when the code is empty (null or empty name, "H").
+// The phonetic code of an upper-case name into `code` (at most 5 bytes written): its first
+// letter (a leading "H" skipped) and up to three digits, not padded ("HUGO" gives "U2",
+// "ROBERT" gives "R163"). Returns `code`, or null when the code is empty (null or empty name, "H").
 char* strSoundex(const char* name, char* code);
 
-// Comparison of the phonetic codes of two names, a "*" making it a prefix.
+// Comparison of the phonetic codes of two names, a "*" making it a prefix (both only read).
 int strcmpSoundexPartiel(char* a, char* b);
 
-// True when `a` sounds like at least one blank-separated word of `words`.
+// True when `a` (only read) sounds like at least one blank-separated word of `words`.
 bool strEgaleSoundexPartielChqElt(char* a, const char* words);
 
 // True when `text` matches `mask` with "*" wildcards, taking first occurrences without
@@ -461,8 +477,10 @@ AnsiString CalculRenvoiNo(long n);
 
 // In place: letters become their rank ("B" gives "2", joined with ".") and digits 1 to 9
 // their letter; with `whole` false only the part after the first "-" is converted and a
-// number without "-" is left alone: "12-B.C" <-> "12-2.3", "12-23" gives "12-BC". The buffer
-// must hold three bytes per converted letter. Returns `number`.
+// number without "-" is left alone: "12-B.C" <-> "12-2.3", "12-23" gives "12-BC". A letter
+// grows into at most three characters ("26."): it writes at most
+// strlen(number) + 2 * letters + 1 bytes, `letters` being the ASCII letters of `number`.
+// Returns `number`.
 char* ConversionPelissierAboville(char* number, bool whole);
 
 // The wording in front of a date qualified by `qualifier` (">" after, "<" before, "~" or "CA"
@@ -532,19 +550,20 @@ class TEquation {
   static int ResolutionEquationBinaire(const char* compact);
 
   // Finds the innermost group of `compact` (its first ")" and the nearest "(" before it),
-  // copies the text between them into `inner` and points `pos` at that "(". `inner` must hold
-  // strlen(compact) + 1 bytes. Returns false, with `inner` empty and `pos` null, when there is
-  // no such group.
+  // copies the text between them into `inner` and points `pos` at that "(". Writes at most
+  // max(strlen(compact) - 1, 1) bytes into `inner` and nothing into `compact`. Returns false,
+  // with `inner` empty and `pos` null, when there is no such group.
   static bool Extraire(char* compact, char* inner, char*& pos);
 
   // Reduces a compact form without parentheses to one character in place, applying Calcul
   // while the text has two or more characters. A text that cannot be reduced (or reduces to
-  // something else than "0", "1" or "2") becomes "2".
+  // something else than "0", "1" or "2") becomes "2". Writes at most strlen(compact) + 1 bytes.
   static void Reduire(char* compact);
 
   // Applies one operator in place: the last "!", else the first "*", else the first "+",
   // replacing it and its operands by the result. Returns false, leaving the text unchanged,
-  // when there is no operator or the chosen one lacks an operand among "0", "1", "2".
+  // when there is no operator or the chosen one lacks an operand among "0", "1", "2". Writes
+  // at most strlen(compact) + 1 bytes.
   static bool Calcul(char* compact);
 
   // True for the empty condition.
@@ -556,8 +575,8 @@ class TEquation {
 
 // Normalises the spacing of a condition in place and returns `text`: lower-case, one blank
 // around every "(", ")", "et", "ou" and "non", runs of blanks reduced, both ends trimmed:
-// '1et(2 OU non3)' becomes '1 et ( 2 ou non 3 )'. The text can grow: the buffer must hold
-// 2 * strlen(text) + 1 bytes. A null text returns null.
+// '1et(2 OU non3)' becomes '1 et ( 2 ou non 3 )'. The text can grow to one blank between any
+// two characters: it writes at most max(2 * strlen(text), 1) bytes. A null text returns null.
 char* MiseEnFormeEquation(char* text);
 
 // The French message of a Validite error code 1 to 6; the empty text for any other code.
@@ -575,35 +594,41 @@ AnsiString FormatEquationText(std::string_view text);
 // ---------------------------------------------------------------------------------------------
 // The remaining string helpers: characters and substrings, padding and trimming, joining parts
 // with punctuation, small tests and readers, ordinal wordings, abbreviating and cutting.
-// Buffer forms change a NUL-terminated buffer in place and return it; the caller guarantees
-// its size (for growing operations: room for the grown text). They never read past the
-// terminator. A "blank" is the space character only, never a tab.
+// Buffer forms change a NUL-terminated buffer in place and return it; each comment gives the
+// most bytes written from the buffer's start, terminator included ("in place" alone: at most
+// strlen(s) + 1, the text never grows). They never read past the terminator. A "blank" is the
+// space character only, never a tab.
 
 // Inserts `c` (or the text `t`) at the 0-based `pos`; a `pos` past the end appends, a negative
-// one inserts in front.
+// one inserts in front. Writes at most strlen(s) + 2 bytes (strlen(s) + strlen(t) + 1).
 char* InsereCar(char* s, int pos, char c);
 char* InsereChn(char* s, int pos, const char* t);
-// `buf` becomes the one-character text `c`, or the empty text when `c` is a blank.
+// `buf` becomes the one-character text `c`, or the empty text when `c` is a blank. Writes 2
+// bytes.
 char* Car2Chn(char* buf, char c);
 // Copies `count` characters from the 1-based `start` into `dst` and terminates it; the copy
-// stops at the end of `s` (a `start` below 1 counts as 1).
+// stops at the end of `s` (a `start` below 1 counts as 1). Writes at most
+// min(max(count, 0), strlen(s)) + 1 bytes.
 char* CopyStr(const char* s, int start, int count, char* dst);
-// Every `from` becomes `to`.
+// Every `from` becomes `to`, in place.
 char* RemplaceCar(char* s, char from, char to);
 AnsiString RemplaceCar(AnsiString s, char from, char to);
 // Every character found in `fromSet` becomes the character at the same position of `toSet`
 // (the first match counts); a position that `toSet` does not reach leaves the character as is.
+// In place.
 char* RemplaceCar(char* s, const char* fromSet, const char* toSet);
-// Every occurrence of `c` removed.
+// Every occurrence of `c` removed, in place.
 char* EnleveCar(char* s, char c);
 AnsiString EnleveCar(AnsiString s, char c);
-// Every character of `set` replaced by a blank (not removed).
+// Every character of `set` replaced by a blank (not removed), in place.
 char* EnleveCars(char* s, const char* set);
 AnsiString EnleveCars(AnsiString s, const char* set);
-// Runs of `c` reduced to one.
+// Runs of `c` reduced to one, in place.
 char* EnleveDouble(char* s, char c);
 // Every occurrence of `from` replaced by `to`, the search continuing after the inserted text;
-// an empty `from` changes nothing.
+// an empty `from` changes nothing. Writes at most
+// strlen(s) + k * max(strlen(to) - strlen(from), 0) + 1 bytes, `k` being the number of
+// non-overlapping occurrences of `from` in `s`.
 char* RemplaceChn(char* s, const char* from, const char* to);
 void RemplaceStringDir(AnsiString& s, const AnsiString& from, const AnsiString& to);
 AnsiString RemplaceString(AnsiString s, const AnsiString& from, const AnsiString& to);
@@ -611,8 +636,8 @@ AnsiString RemplaceString(AnsiString s, const AnsiString& from, const AnsiString
 // stand: neither flag, the whole text; `anythingAfter` only, a prefix; `anythingBefore` only, a
 // suffix; both, the first occurrence anywhere. The result is cut to `size`-1 characters. True
 // when a replacement was made; an empty `find` never matches and a `size` below 1 changes
-// nothing. A `size` above 1000 throws std::runtime_error with string-table entry 68
-// ("Max>1000 !").
+// nothing. Writes at most `size` bytes (none without a replacement). A `size` above 1000
+// throws std::runtime_error with string-table entry 68 ("Max>1000 !").
 bool SearchReplace(char* s, int size, const char* find, const char* repl, bool anythingBefore,
                    bool anythingAfter);
 // Every "$RC$" marker replaced by a line feed.
@@ -632,10 +657,12 @@ void CalculEtoile(AnsiString& pattern, AnsiString& other, bool& leading, bool& t
 // The trimmed text between the first `open` and the next `close`; "" when either is missing.
 AnsiString ChercheChaineEntre(char open, char close, const AnsiString& s);
 // 0 when `open` is absent; else 1 + the number of `counted` characters up to and including the
-// first `open`. That `open` and the next `close` become blanks and runs of blanks are reduced.
+// first `open`. That `open` and the next `close` become blanks and runs of blanks are reduced,
+// in place.
 int ChercheChaineEntre(char open, char close, char* s, char counted);
 
-// `c` appended until the length is `len`.
+// `c` appended until the length is `len`. Writes at most max(strlen(s), len) + 1 bytes, as do
+// CompleteGauche(char*) and stpCompleteGauche below.
 char* Complete(char* s, int len, char c);
 // `c` put in front until the length is `len`; a leading "-" stays in front ("-5", 4, '0' gives
 // "-005").
@@ -651,17 +678,19 @@ AnsiString StrEsp(int n);
 AnsiString StrTab(int n);
 // `s` repeated `n` times.
 AnsiString RepeteChn(const AnsiString& s, int n);
-// Trailing blanks removed.
+// Trailing blanks removed, in place.
 char* OteBlancFin(char* s);
 AnsiString OteBlancFin(const AnsiString& s);
-// Blanks removed at both ends.
+// Blanks removed at both ends, in place.
 char* EffBlancs(char* s);
 AnsiString EffBlancs(AnsiString s);
 // Runs of blanks reduced to one.
 AnsiString EffacerMultiBlanc(AnsiString s);
-// `len` limited to `size`, then bytes `len` to `size`-1 of `buf` zeroed.
+// `len` limited to `size`, then bytes `len` to `size`-1 of `buf` zeroed: at most `size` bytes
+// written.
 void MenageDsChn(unsigned char& len, unsigned char* buf, unsigned char size);
-// Every byte of the `size`-byte buffer from the first NUL on zeroed (all of it without NUL).
+// Every byte of the `size`-byte buffer from the first NUL on zeroed (all of it without NUL): at
+// most `size` bytes written.
 void MenageDsChnVide(char* buf, int size);
 
 // "," (", " when `spaced`) when both parts are non-empty, else "".
@@ -681,7 +710,8 @@ AnsiString EntreGuillemet(const AnsiString& s);
 // Appends `c` unless `s` is empty or already ends with `c`.
 void AjouteCharSiNecessaire(AnsiString& s, char c);
 
-// Decimal text of `n` written into `buf`.
+// Decimal text of `n` written into `buf`: its digits, a "-" when negative, and the terminator,
+// at most 21 bytes for a 64-bit long ("-9223372036854775808").
 char* LtoA(long n, char* buf);
 // A decimal digit / a non-empty text of decimal digits only.
 bool IsCharNum(char c);
@@ -726,12 +756,14 @@ AnsiString AbregeChn(const AnsiString& s, int max);
 // `s` cut in two at the last `sep` within the first `max`+1 characters: `head` gets the text
 // before it, `tail` the text after it (without a separator, the first `max` characters and the
 // rest). A text not longer than `max` is copied whole to `head`, `tail` untouched, and `head` is
-// returned; otherwise `tail` is returned.
+// returned; otherwise `tail` is returned. Writes at most min(strlen(s), max) + 1 bytes into
+// `head` and at most strlen(s) bytes into `tail` (strlen(s) + 1 when `max` is 0).
 char* TronconneChaine(const char* s, char* head, char* tail, unsigned max, char sep);
 // Every whole word of the `sep`-separated list `words` (the module's small-word list when null
 // or empty) removed from `s`, each word read with at most `maxWord` characters (no limit when
-// 0); the result is trimmed and double blanks reduced. Words match exactly (case counts).
+// 0); the result is trimmed and double blanks reduced, in place. Words match exactly (case
+// counts).
 char* EnlevePetitsMots(char* s, const char* words = nullptr, char sep = ' ', int maxWord = 0);
 // Every character that is neither a Windows-1252 letter nor in `keep` becomes a blank, then
-// EnlevePetitsMots(s, words, sep, maxWord).
+// EnlevePetitsMots(s, words, sep, maxWord), in place.
 char* EnleveCarParasite(char* s, const char* keep, const char* words, int maxWord, char sep);
