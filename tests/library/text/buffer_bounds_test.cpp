@@ -72,6 +72,14 @@ std::size_t JoinGrowth(std::size_t elements) {
   return elements > 0 ? 2 * (elements - 1) : 0;
 }
 
+// The result check of the cases that give one; a null `expected` checks only the bound.
+template <class Label>
+void ExpectText(const GuardedBuffer& buf, const char* expected, const Label& label) {
+  if (expected != nullptr) {
+    EXPECT_EQ(buf.text(), expected) << label;
+  }
+}
+
 // --- Delimited element lists ------------------------------------------------------------------
 
 TEST(BufferBounds, ElementReadersWriteAtMostTheTextOrTheLimit) {
@@ -134,9 +142,7 @@ TEST(BufferBounds, RemplEltNoWritesTheGrownListOnly) {
     const GuardedBuffer repl(c.repl, c.repl.size() + 1);
     GuardedBuffer dst(bound);
     RemplEltNo(c.n, src.data(), repl.data(), c.sep, dst.data(), c.eltBufLen);
-    if (c.expected != nullptr) {
-      EXPECT_EQ(dst.text(), c.expected) << c.n << " of " << c.s;
-    }
+    ExpectText(dst, c.expected, std::to_string(c.n) + " of " + c.s);
   }
 }
 
@@ -154,9 +160,7 @@ TEST(BufferBounds, ListFiltersInPlace) {
   for (const Case& c : cases) {
     GuardedBuffer buf(c.s, c.s.size() + JoinGrowth(CountOf(c.s, c.sep)) + 1);
     FiltrerChaine(buf.data(), c.sep.c_str());
-    if (c.expected != nullptr) {
-      EXPECT_EQ(buf.text(), c.expected) << c.s;
-    }
+    ExpectText(buf, c.expected, c.s);
 
     const GuardedBuffer src(c.s, c.s.size() + 1);
     GuardedBuffer reduced(c.s.size() + 1);
@@ -182,14 +186,10 @@ TEST(BufferBounds, DateWriters) {
     const GuardedBuffer src(c.date, c.date.size() + 1);
     GuardedBuffer dst(9);
     TransDateTri(src.data(), dst.data());
-    if (c.sortable != nullptr) {
-      EXPECT_EQ(dst.text(), c.sortable) << c.date;
-    }
+    ExpectText(dst, c.sortable, c.date);
     GuardedBuffer terminated(c.date, c.date.size() + 1);
     InverseJourMoisDate(terminated.data());
-    if (c.swapped != nullptr) {
-      EXPECT_EQ(terminated.text(), c.swapped) << c.date;
-    }
+    ExpectText(terminated, c.swapped, c.date);
   }
 }
 
@@ -293,9 +293,7 @@ TEST(BufferBounds, DescendantNumbersGrowTwoBytesPerLetter) {
       letters += ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'z') ? 1 : 0;
     GuardedBuffer buf(c.number, c.number.size() + 2 * letters + 1);
     ConversionPelissierAboville(buf.data(), c.whole);
-    if (c.expected != nullptr) {
-      EXPECT_EQ(buf.text(), c.expected) << c.number;
-    }
+    ExpectText(buf, c.expected, c.number);
   }
 }
 
@@ -316,9 +314,7 @@ TEST(BufferBounds, EquationSpacingAtMostDoublesTheText) {
   for (const Case& c : cases) {
     GuardedBuffer buf(c.text, std::max<std::size_t>(2 * c.text.size(), 1));
     MiseEnFormeEquation(buf.data());
-    if (c.expected != nullptr) {
-      EXPECT_EQ(buf.text(), c.expected) << c.text;
-    }
+    ExpectText(buf, c.expected, c.text);
   }
 }
 
@@ -338,9 +334,7 @@ TEST(BufferBounds, CompactEquationsStayWithinTheirText) {
     GuardedBuffer inner(c.compact.size() > 2 ? c.compact.size() - 1 : 1);
     char* pos = nullptr;
     TEquation::Extraire(compact.data(), inner.data(), pos);
-    if (c.inner != nullptr) {
-      EXPECT_EQ(inner.text(), c.inner) << c.compact;
-    }
+    ExpectText(inner, c.inner, c.compact);
     GuardedBuffer reduced(c.compact, c.compact.size() + 1);
     TEquation::Reduire(reduced.data());
     GuardedBuffer calculated(c.compact, c.compact.size() + 1);
@@ -423,9 +417,7 @@ TEST(BufferBounds, ReplacementsGrowByTheLengthDifferencePerOccurrence) {
     const std::size_t growth = c.to.size() > c.from.size() ? c.to.size() - c.from.size() : 0;
     GuardedBuffer buf(c.s, c.s.size() + occurrences * growth + 1);
     RemplaceChn(buf.data(), c.from.c_str(), c.to.c_str());
-    if (c.expected != nullptr) {
-      EXPECT_EQ(buf.text(), c.expected) << c.s;
-    }
+    ExpectText(buf, c.expected, c.s);
   }
 }
 
@@ -450,9 +442,7 @@ TEST(BufferBounds, SearchReplaceStaysWithinItsSize) {
   for (const Case& c : cases) {
     GuardedBuffer buf(c.s, static_cast<std::size_t>(c.size));
     SearchReplace(buf.data(), c.size, c.find.c_str(), c.repl.c_str(), c.before, c.after);
-    if (c.expected != nullptr) {
-      EXPECT_EQ(buf.text(), c.expected) << c.s;
-    }
+    ExpectText(buf, c.expected, c.s);
   }
 }
 
@@ -475,12 +465,8 @@ TEST(BufferBounds, PaddingWritesTheLongerOfTextAndLength) {
     CompleteGauche(left.data(), c.len, '_');
     char* end = stpCompleteGauche(blanks.data(), c.len);
     EXPECT_EQ(end, blanks.data() + bound - 1) << c.s;
-    if (c.right != nullptr) {
-      EXPECT_EQ(right.text(), c.right);
-    }
-    if (c.left != nullptr) {
-      EXPECT_EQ(left.text(), c.left);
-    }
+    ExpectText(right, c.right, c.s);
+    ExpectText(left, c.left, c.s);
   }
 }
 
@@ -497,9 +483,7 @@ TEST(BufferBounds, SmallFixedWriters) {
        {Number{0, "0"}, Number{-7, "-7"}, Number{LONG_MIN, nullptr}, Number{LONG_MAX, nullptr}}) {
     GuardedBuffer buf(std::to_string(c.n).size() + 1);
     LtoA(c.n, buf.data());
-    if (c.text != nullptr) {
-      EXPECT_EQ(buf.text(), c.text);
-    }
+    ExpectText(buf, c.text, c.n);
   }
   GuardedBuffer lowest(21);  // the documented bound
   EXPECT_STREQ(LtoA(LONG_MIN, lowest.data()), "-9223372036854775808");
@@ -555,12 +539,8 @@ TEST(BufferBounds, CuttingWritesHeadAndTailWithinTheirBounds) {
     GuardedBuffer head(std::min<std::size_t>(c.s.size(), c.max) + 1);
     GuardedBuffer tail(c.max > 0 ? c.s.size() : c.s.size() + 1);
     TronconneChaine(src.data(), head.data(), tail.data(), c.max, c.sep);
-    if (c.head != nullptr) {
-      EXPECT_EQ(head.text(), c.head) << c.s;
-    }
-    if (c.tail != nullptr) {
-      EXPECT_EQ(tail.text(), c.tail) << c.s;
-    }
+    ExpectText(head, c.head, c.s);
+    ExpectText(tail, c.tail, c.s);
   }
 }
 
