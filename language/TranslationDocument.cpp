@@ -26,7 +26,7 @@ class Reader {
     if (!Starts("<")) return false;
     document.root = XmlElement();
     document.root.leadingSpace = leading;
-    if (!ReadElement(document.root)) return false;
+    if (!ReadElement(document.root, 1)) return false;
     std::string trailing;
     if (!SkipMisc(trailing)) return false;
     if (pos_ != text_.size()) return false;
@@ -134,7 +134,9 @@ class Reader {
     return out;
   }
 
-  bool ReadElement(XmlElement& element) {
+  // `depth` is the element's nesting level; deeper than the limit fails before recursing.
+  bool ReadElement(XmlElement& element, int depth) {
+    if (depth > kMaxTranslationDocumentDepth) return false;
     ++pos_;  // "<"
     element.name = ReadName();
     if (element.name.empty()) return false;
@@ -180,7 +182,7 @@ class Reader {
       if (!Starts("<")) return false;  // text, or the end of the input
       XmlElement& child = element.children.emplace_back();
       child.leadingSpace = std::move(space);
-      if (!ReadElement(child)) return false;
+      if (!ReadElement(child, depth + 1)) return false;
     }
   }
 

@@ -58,9 +58,15 @@ struct TranslationDocument {
 inline constexpr std::string_view kXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
 
+// The deepest nesting a document may have, the root counting as level 1. Real documents nest
+// four or five levels; the limit keeps the recursive reader, writer and destructor of the tree
+// far from the end of the stack whatever the input.
+inline constexpr int kMaxTranslationDocumentDepth = 256;
+
 // Reads a document. False (and `document` unspecified) when the text is not a document of
-// this format: no root element, an unclosed or mismatched tag, an unquoted attribute, or text
-// other than whitespace between elements. Comments and processing instructions are skipped.
+// this format: no root element, an unclosed or mismatched tag, an unquoted attribute, text
+// other than whitespace between elements, or elements nested deeper than
+// kMaxTranslationDocumentDepth. Comments and processing instructions are skipped.
 bool ReadTranslationDocument(std::string_view bytes, TranslationDocument& document);
 
 // Writes a document: the declaration, then the root with the kept whitespace.

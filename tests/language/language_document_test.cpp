@@ -114,6 +114,42 @@ TEST(TranslationDocumentTest, RefusesWhatIsNoDocument) {
   }
 }
 
+// `depth` elements nested in one another, the innermost one self-closing.
+std::string Nested(int depth) {
+  std::string text;
+  for (int level = 1; level < depth; ++level)
+    text += "<e a=\"1\">";
+  text += "<e/>";
+  for (int level = 1; level < depth; ++level)
+    text += "</e>";
+  return text;
+}
+
+TEST(TranslationDocumentTest, ReadsNestingUpToTheLimit) {
+  TranslationDocument document;
+  ASSERT_TRUE(ReadTranslationDocument(Nested(quarvel::kMaxTranslationDocumentDepth), document));
+  int depth = 1;
+  for (const XmlElement* element = &document.root; !element->children.empty();
+       element = &element->children[0]) {
+    ++depth;
+  }
+  EXPECT_EQ(depth, quarvel::kMaxTranslationDocumentDepth);
+  EXPECT_EQ(WriteTranslationDocument(document),
+            std::string(quarvel::kXmlDeclaration) + Nested(quarvel::kMaxTranslationDocumentDepth));
+}
+
+TEST(TranslationDocumentTest, RefusesNestingBeyondTheLimitWithoutExhaustingTheStack) {
+  TranslationDocument document;
+  EXPECT_FALSE(
+      ReadTranslationDocument(Nested(quarvel::kMaxTranslationDocumentDepth + 1), document));
+  // Deep enough to overflow the stack of a reader that recursed once per level.
+  EXPECT_FALSE(ReadTranslationDocument(Nested(30000), document));
+  std::string unclosed;
+  for (int level = 0; level < 30000; ++level)
+    unclosed += "<e>";
+  EXPECT_FALSE(ReadTranslationDocument(unclosed, document));
+}
+
 TEST(TranslationDocumentTest, ToleratesCommentsAndOtherReferences) {
   TranslationDocument document;
   ASSERT_TRUE(ReadTranslationDocument(
