@@ -2,8 +2,6 @@
 // 8-bit and 16-bit forms, every buffer sized as its contract asks. Input: numbers (first
 // byte: element number, second: length limit), line feed, separator, line feed, list, line
 // feed, second list or element.
-//
-// RemplEltNo is left out for now: its buffer contract is being changed elsewhere.
 #include <algorithm>
 
 #include "library/text/Bo_chn1.h"
@@ -14,7 +12,7 @@ namespace {
 using quarvel::fuzz::Buffer;
 
 void CharBufferForms(int n, int maxLen, const std::string& text, const std::string& sepText,
-                     char sep) {
+                     char sep, const std::string& repl) {
   const char* s = text.c_str();
   const std::size_t room = text.size() + 1;
   NombreElts(s, sep);
@@ -24,6 +22,15 @@ void CharBufferForms(int n, int maxLen, const std::string& text, const std::stri
   EltNo(n, s, sepText.c_str(), dst.data(), maxLen);
   EltAPartirNo(n, s, sep, dst.data(), maxLen);
   ElimineMultiSeparateur(s, sep, dst.data());
+  // The re-joined list grows by blank, separator, blank joints and the replacement.
+  const int count = NombreElts(s, sep);
+  const bool named = n >= 1 && n <= count;
+  const std::size_t grown =
+      text.empty() ? 1
+                   : text.size() + 2 * static_cast<std::size_t>(std::max(count - 1, 0)) +
+                         (named ? repl.size() : 0) + 1;
+  std::vector<char> replaced(grown);
+  RemplEltNo(n, s, repl.c_str(), sep, replaced.data(), maxLen);
   PosEltNo(n, s, sep);
   NoEltWithPosCursor(s, sep, n);
   // Two more characters for every separator kept.
@@ -96,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       0, quarvel::fuzz::SmallNumber(parts[0].substr(std::min<std::size_t>(1, parts[0].size()))));
   const std::string& sepText = parts[1];
   const char sep = sepText.empty() ? ';' : sepText[0];
-  CharBufferForms(n, maxLen, parts[2], sepText, sep);
+  CharBufferForms(n, maxLen, parts[2], sepText, sep, parts[3]);
   StringForms(n, parts[2], sepText, sep, parts[3]);
   WideForms(n, parts[2], sepText, sep);
   return 0;
