@@ -209,11 +209,11 @@ bool TComponent::SetTextProperty(const UnicodeString& path, const UnicodeString&
   if (list == nullptr || list->list == nullptr) return false;
   if (address.count) {
     const int count = ParseIndex(value);
-    if (count < 0) return false;
+    if (count < 0 || count >= kMaxTextPropertyLines) return false;
     list->list->Resize(count);
     return true;
   }
-  if (address.index < 0) return false;
+  if (address.index < 0 || address.index >= kMaxTextPropertyLines) return false;
   if (address.index >= list->list->Count()) list->list->Resize(address.index + 1);
   list->list->SetStrings(address.index, value);
   return true;

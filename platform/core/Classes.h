@@ -123,8 +123,10 @@ class TComponent : public TObject {
   // ("Items[3]"). The reading form answers false for a path the component does not have.
   bool GetTextProperty(const UnicodeString& path, UnicodeString& value) const;
   // Sets a text by path. Setting "X.Count" grows or shrinks list X; setting "X[i]" past the
-  // end grows the list first. False for an unknown path or a malformed index.
+  // end grows the list first. False for an unknown path, a malformed index, or a count or
+  // index of kMaxTextPropertyLines or more (a document cannot make a list of a billion lines).
   bool SetTextProperty(const UnicodeString& path, const UnicodeString& value);
+  static constexpr int kMaxTextPropertyLines = 65536;
   // The component's texts, as a recording of them: each plain property whose text is not
   // empty, then for each list its count and every line. Order: definition order.
   std::vector<std::pair<UnicodeString, UnicodeString>> TextProperties() const;

@@ -80,6 +80,10 @@ TEST(GuiComponentsTest, TextsByPropertyPath) {
   }
   EXPECT_FALSE(list->GetTextProperty(u"Items[2]", value));
   EXPECT_FALSE(list->SetTextProperty(u"Items.Count", u"many"));
+  // Counts and lines a form could never hold are refused, not allocated.
+  EXPECT_FALSE(list->SetTextProperty(u"Items.Count", u"999999999"));
+  EXPECT_FALSE(list->SetTextProperty(u"Items[999999999]", u"x"));
+  EXPECT_EQ(list->Items()->Count(), 2);
 }
 
 TEST(GuiComponentsTest, SubObjectPathsAndRecording) {
