@@ -94,3 +94,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The reference of the installed API (Doxygen), from exactly the installed headers.
+find_program(DOXYGEN_EXECUTABLE doxygen)
+if(DOXYGEN_EXECUTABLE)
+  set(DOC_OUTPUT_DIR ${PROJECT_BINARY_DIR}/doc)
+  list(TRANSFORM quarvel_public_headers PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE doc_input)
+  list(JOIN doc_input " " DOC_INPUT)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
+  add_custom_target(doc
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DOC_OUTPUT_DIR}
+    COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/Doxyfile
+    COMMENT "Reference in ${DOC_OUTPUT_DIR}/html/index.html" VERBATIM)
+endif()
