@@ -39,9 +39,24 @@ def is_code(line):
     return bool(stripped) and not stripped.startswith("//") and not stripped.startswith("#")
 
 
-def balanced(line):
-    code = line.split("//", 1)[0]
-    return code.count("{") == code.count("}") and code.count("(") == code.count(")")
+def is_group(run):
+    """True for two or more complete declarations (inline bodies allowed), no type definition."""
+    depth = 0
+    statements = 0
+    for line in run:
+        code = line.split("//", 1)[0]
+        if re.match(r"^\s*(class|struct|enum|union|namespace)\b", code) and "{" in code:
+            return False
+        for ch in code:
+            if ch in "({":
+                depth += 1
+            elif ch in ")}":
+                depth -= 1
+                if depth < 0:
+                    return False
+        if depth == 0 and code.rstrip().endswith((";", "}")):
+            statements += 1
+    return depth == 0 and statements > 1
 
 
 def trailing_comment(line):
@@ -97,8 +112,7 @@ def convert(lines):
             out[i] = trailing_comment(lines[i])
             i += 1
         run = lines[first:i]
-        statements = sum(1 for l in run if l.rstrip().endswith((";", "}")))
-        if statements > 1 and all(balanced(l) for l in run):
+        if is_group(run):
             out[first] = re.sub(r"^(\s*)", r"\1/**@{*/ ", out[first], count=1)
             out[i - 1] = out[i - 1] + " /**@}*/"
     return out
