@@ -2,6 +2,15 @@
 # pkg-config, runs each, and compares what it prints with what it must print.
 #   build_and_run_examples SOURCE_DIR PREFIX WORK_DIR
 
+# Takes the scripts' arguments (BUILD_DIR SOURCE_DIR) into `build` and `source_dir`, and makes
+# `work`, a temporary folder removed on exit.
+begin_check() {
+  build=$1
+  source_dir=$2
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

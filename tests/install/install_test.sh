@@ -3,11 +3,8 @@
 # examples against it.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$1
-source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$source_dir/tests/install/examples_check.sh"
+. "$(dirname "$0")/examples_check.sh"
+begin_check "$@"
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"

@@ -5,11 +5,8 @@
 # simulated too, which resolves the computed dependencies against the machine's packages.
 #   package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$1
-source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$source_dir/tests/install/examples_check.sh"
+. "$(dirname "$0")/examples_check.sh"
+begin_check "$@"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack"; }
