@@ -63,6 +63,15 @@ QPolygon ToPolygon(const POINT* points, int count) {
   return polygon;
 }
 
+// The points in the device context's own buffer, which keeps its memory between calls.
+const QPolygon& ScratchPolygon(DeviceContext& dc, const POINT* points, int count) {
+  dc.scratch.resize(count);
+  QPoint* const out = dc.scratch.data();
+  for (int i = 0; i < count; ++i)
+    out[i] = QPoint(points[i].x, points[i].y);
+  return dc.scratch;
+}
+
 // Windows' dash patterns of a one-pixel pen, in pixels.
 QList<qreal> DashesOf(int style) {
   switch (style) {
@@ -375,12 +384,24 @@ QPainter* PainterFor(DeviceContext& dc) {
       return nullptr;
     }
     dc.painter->setRenderHint(QPainter::Antialiasing, false);
+    dc.painter->setBackgroundMode(Qt::TransparentMode);
+    dc.appliedPen = dc.appliedBrush = nullptr;
+    dc.appliedRop2 = 0;
   }
+  // Objects never change and handles are never reused: the painter is told only of a change.
   QPainter& painter = *dc.painter;
-  painter.setPen(ToQPen(FindObject(dc.pen)));
-  painter.setBrush(ToQBrush(FindObject(dc.brush)));
-  painter.setCompositionMode(CompositionOf(dc.rop2));
-  painter.setBackgroundMode(Qt::TransparentMode);
+  if (dc.appliedPen != dc.pen) {
+    painter.setPen(ToQPen(FindObject(dc.pen)));
+    dc.appliedPen = dc.pen;
+  }
+  if (dc.appliedBrush != dc.brush) {
+    painter.setBrush(ToQBrush(FindObject(dc.brush)));
+    dc.appliedBrush = dc.brush;
+  }
+  if (dc.appliedRop2 != dc.rop2) {
+    painter.setCompositionMode(CompositionOf(dc.rop2));
+    dc.appliedRop2 = dc.rop2;
+  }
   return &painter;
 }
 
@@ -612,7 +633,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
   if (dc == nullptr || points == nullptr || count < 2) return 0;
   QPainter* painter = PainterFor(*dc);
   if (painter == nullptr) return 0;
-  const QPolygon polygon = quarvel::platform::ToPolygon(points, count);
+  const QPolygon& polygon = quarvel::platform::ScratchPolygon(*dc, points, count);
   quarvel::platform::Stroke(*dc, *painter, [&] { painter->drawPolyline(polygon); });
   return 1;
 }
@@ -650,7 +671,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
   if (dc == nullptr || points == nullptr || count < 2) return 0;
   QPainter* painter = PainterFor(*dc);
   if (painter == nullptr) return 0;
-  const QPolygon polygon = quarvel::platform::ToPolygon(points, count);
+  const QPolygon& polygon = quarvel::platform::ScratchPolygon(*dc, points, count);
   quarvel::platform::Stroke(*dc, *painter, [&] { painter->drawPolygon(polygon, Qt::OddEvenFill); });
   return 1;
 }
