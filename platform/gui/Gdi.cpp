@@ -33,8 +33,10 @@ struct Tables {
 };
 
 Tables& TheTables() {
-  static Tables tables;
-  return tables;
+  // Lives until the process ends, as the application object does: fonts, pens and bitmaps
+  // released at exit must never outlive their table.
+  static Tables* const tables = new Tables;
+  return *tables;
 }
 
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
