@@ -199,7 +199,7 @@ bool WriteJp2(const Dib& dib, const WriteSettings& settings, Bytes& out) {
     encoding.tcp_rates[0] = 0;
   } else {
     encoding.irreversible = 1;
-    encoding.tcp_rates[0] = 1.0f + static_cast<float>(100 - settings.quality) * 0.6f;
+    encoding.tcp_rates[0] = 1.0f + static_cast<float>(100 - settings.quality) * 0.2f;
   }
   // Small pictures need fewer resolution levels than the default.
   while (encoding.numresolution > 1 &&

@@ -142,6 +142,27 @@ bool ReadCurrent(TIFF* tiff, Page& page) {
   const bool alpha = extraCount > 0 && extra != nullptr &&
                      (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
   if (!SizeAllowed(width, height, 32)) return false;
+  if (photometric == PHOTOMETRIC_RGB && bits == 8 && planar == PLANARCONFIG_CONTIG &&
+      !TIFFIsTiled(tiff) && (samples == 3 || (samples == 4 && alpha))) {
+    // Plain RGB and RGBA strips are read as they are: the RGBA reader would premultiply
+    // unassociated alpha and lose the colour of clear pixels.
+    if (!dib.Allocate(width, height, samples * 8)) return false;
+    if (TIFFScanlineSize(tiff) < static_cast<tmsize_t>(width) * samples) return false;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+    for (std::uint32_t y = 0; y < height; ++y) {
+      if (TIFFReadScanline(tiff, line.data(), y, 0) < 0) return false;
+      std::uint8_t* out = dib.Row(static_cast<int>(y));
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = line.data() + samples * x;
+        out[samples * x] = p[2];
+        out[samples * x + 1] = p[1];
+        out[samples * x + 2] = p[0];
+        if (samples == 4) out[samples * x + 3] = p[3];
+      }
+    }
+    if (alpha) page.tags["ALPHA"] = {1, 0, 0, 0};
+    return true;
+  }
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
   if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
     return false;
@@ -159,7 +180,18 @@ bool ReadCurrent(TIFF* tiff, Page& page) {
       if (alpha) p[3] = static_cast<std::uint8_t>(TIFFGetA(pixel));
     }
   }
-  if (alpha) page.tags["ALPHA"] = {1, 0, 0, 0};
+  if (alpha) {
+    // The RGBA reader gives premultiplied colours.
+    for (std::size_t i = 0; i + 3 < dib.bits.size(); i += 4) {
+      const int a = dib.bits[i + 3];
+      if (a == 0 || a == 255) continue;
+      for (int c = 0; c < 3; ++c) {
+        dib.bits[i + c] =
+            static_cast<std::uint8_t>(std::min(255, (dib.bits[i + c] * 255 + a / 2) / a));
+      }
+    }
+    page.tags["ALPHA"] = {1, 0, 0, 0};
+  }
   return true;
 }
 
