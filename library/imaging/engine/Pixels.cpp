@@ -415,8 +415,11 @@ ImageHandle Straighten(ImageHandle image, int mode, std::uint32_t value) {
   const double c = std::fabs(std::cos(radians));
   const double s = std::fabs(std::sin(radians));
   const double scale = 1.0 / (c + s * std::max(w / h, h / w));
-  const int cropWidth = std::max(1, static_cast<int>(std::floor(w * scale)));
-  const int cropHeight = std::max(1, static_cast<int>(std::floor(h * scale)));
+  // About a pixel less on each side, keeping the proportions: the edge pixels of the rotated
+  // picture are blended with the fill by the bilinear filter.
+  const double inner = scale * std::max(0.0, 1.0 - 2.0 / (std::min(w, h) * scale));
+  const int cropWidth = std::max(1, static_cast<int>(std::floor(w * inner)));
+  const int cropHeight = std::max(1, static_cast<int>(std::floor(h * inner)));
   const int left = (rotated.Width() - cropWidth) / 2;
   const int top = (rotated.Height() - cropHeight) / 2;
   Dib crop;
