@@ -121,6 +121,7 @@ void TFont::SetColor(TColor color) {
 }
 
 void TFont::Changed() const {
+  ReleaseHandle();
   if (OnChange) OnChange();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/core/Classes.h"
+#include "platform/gui/Gdi.h"
 
 namespace quarvel::platform {
 struct ControlState;  // the Qt side of a control
@@ -31,12 +32,15 @@ constexpr TColor clDefault = 0x20000000;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
 
 // A control's font. Height < 0 is the character height in pixels (the framework's way of
 // giving a size; -11 is 8 points at 96 dpi); Size is in points at 96 dpi. A change reaches
 // the control at once.
 class TFont : public TObject {
  public:
+  TFont() = default;
+  ~TFont() override;
   const UnicodeString& Name() const { return name_; }
   void SetName(const UnicodeString& name);
   int Height() const { return height_; }
@@ -50,18 +54,29 @@ class TFont : public TObject {
   // Font character set; kept for the translation document, without effect on this host.
   int Charset() const { return charset_; }
   void SetCharset(int charset) { charset_ = charset; }
+  TFontPitch Pitch() const { return pitch_; }
+  void SetPitch(TFontPitch pitch);
+  // The platform font of these properties (platform/gui/Gdi.h), made on demand and owned by
+  // the font until the next change.
+  HFONT Handle() const;
+  // Takes over a platform font: its face, height, style and pitch become the font's, and the
+  // font owns it. An invalid handle changes nothing.
+  void SetHandle(HFONT font);
 
   // Called after every change; the owning control listens here.
   std::function<void()> OnChange;
 
  private:
   void Changed() const;
+  void ReleaseHandle() const;
 
   UnicodeString name_ = u"Tahoma";
   int height_ = -11;
   TFontStyles style_;
   TColor color_ = clWindowText;
   int charset_ = 1;
+  TFontPitch pitch_ = fpDefault;
+  mutable HFONT handle_ = nullptr;
 };
 
 // A visible element with a window-system widget. A control whose owner is a control is placed

@@ -1,0 +1,71 @@
+// Private to platform/gui: the Qt side of the device-context interface (platform/gui/Gdi.h).
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/gui/Gdi.h"
+
+namespace quarvel::platform {
+
+enum class GdiKind { Pen, Brush, Font, Region };
+
+// One pen, brush, font or region behind a handle.
+struct GdiObject {
+  GdiKind kind = GdiKind::Pen;
+  bool stock = false;     // never deleted
+  int selections = 0;     // device contexts that hold it selected
+  bool released = false;  // the framework let go of it while selected: deleted when deselected
+  // Pens and brushes.
+  int style = PS_SOLID;  // pens: PS_*; brushes: BS_*
+  int width = 1;
+  COLORREF color = 0;
+  // Fonts.
+  LOGFONTW logFont{};
+  QFont font;
+  // Regions.
+  QRegion region;
+};
+
+// A device context drawing into an image it does not own. The painter stays open between
+// calls, so that a run of drawing calls costs what the same run of QPainter calls costs.
+struct DeviceContext {
+  QImage* image = nullptr;
+  std::unique_ptr<QPainter> painter;
+  HGDIOBJ pen = nullptr;
+  HGDIOBJ brush = nullptr;
+  HGDIOBJ font = nullptr;
+  int rop2 = R2_COPYPEN;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  POINT position{};
+};
+
+// The object behind a handle, or null when the handle is not (or no longer) valid.
+GdiObject* FindObject(HGDIOBJ handle);
+DeviceContext* FindDC(HDC dc);
+
+// A device context over `image` (which may change later with RetargetDC), with the stock
+// black pen, white brush and default font selected.
+HDC CreateImageDC(QImage* image);
+// Closes the painter and points the device context at another image (or none).
+void RetargetDC(HDC dc, QImage* image);
+// Deselects everything and frees the device context.
+void DeleteImageDC(HDC dc);
+// Deletes an object of the framework now, or as soon as no device context holds it.
+void ReleaseObject(HGDIOBJ handle);
+
+// The open painter of a device context, set up for lines and fills; null when it has no
+// image to draw on.
+QPainter* PainterFor(DeviceContext& dc);
+// Draws a line figure with the painter's pen; with an opaque background, the gaps of a
+// styled pen are drawn first in the background colour.
+void Stroke(DeviceContext& dc, QPainter& painter, const std::function<void()>& draw);
+
+}  // namespace quarvel::platform
