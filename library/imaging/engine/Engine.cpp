@@ -19,6 +19,9 @@ struct Image {
   int page = 0;
   bool decoded = false;
   Page current;
+  // The header Info hands out: a stable copy of the current page's, kept through Unload.
+  BITMAPINFOHEADER info{};
+  bool haveInfo = false;
 };
 
 struct OptionList {
@@ -254,8 +257,13 @@ Dib* Pixels(ImageHandle image) {
 
 const BITMAPINFOHEADER* Info(ImageHandle image, std::uint32_t* flags) {
   if (flags != nullptr) *flags = 0;
-  Dib* dib = Pixels(image);
-  return dib == nullptr ? nullptr : &dib->header;
+  if (image == nullptr) return nullptr;
+  if (!image->decoded && image->haveInfo) return &image->info;
+  const Dib* dib = Pixels(image);
+  if (dib == nullptr) return nullptr;
+  image->info = dib->header;
+  image->haveInfo = true;
+  return &image->info;
 }
 
 int PageCount(ImageHandle image) {
@@ -275,6 +283,13 @@ int SetPage(ImageHandle image, int page) {
   image->current = std::move(decoded);
   image->page = page;
   image->decoded = true;
+  return kOk;
+}
+
+int Unload(ImageHandle image, int, int, int) {
+  if (image == nullptr || image->source == nullptr) return kFailed;
+  image->current = Page{};
+  image->decoded = false;
   return kOk;
 }
 
@@ -448,6 +463,10 @@ int CloseMemoryWriter(WriterHandle writer, void*, void** memory, std::uint32_t* 
 
 void FreeMemory(void* memory) {
   std::free(memory);
+}
+
+void DiscardWriter(WriterHandle writer) {
+  delete writer;
 }
 
 const Dib* SourceForCopy(ImageHandle image, int width, int height, const RECT* source,

@@ -39,8 +39,8 @@
 #include <string_view>
 #include <vector>
 
-#include "library/imaging/Bitmaps.h"
 #include "platform/core/Types.h"
+#include "platform/gui/Dib.h"
 
 namespace quarvel::imaging {
 
@@ -119,6 +119,10 @@ int Decode(ImageHandle image, const RECT* part);
 // not decode, leaving the current page unchanged.
 int SetPage(ImageHandle image, int page);
 int GetPage(ImageHandle image, int* page);
+// Frees the decoded pixels of an image read from a file or memory (decoded again when next
+// needed); the three values are accepted for any value. kFailed for an image made from
+// pixels, whose pixels are all it has.
+int Unload(ImageHandle image, int, int, int);
 // The decoded current page; null when it cannot be decoded.
 Dib* Pixels(ImageHandle image);
 const Tags* PageTags(ImageHandle image);
@@ -182,6 +186,8 @@ int CloseFileWriter(WriterHandle writer, void* state);
 // frees with FreeMemory.
 int CloseMemoryWriter(WriterHandle writer, void* state, void** memory, std::uint32_t* size);
 void FreeMemory(void* memory);
+// Frees a writer without writing anything (null is accepted).
+void DiscardWriter(WriterHandle writer);
 
 // ---- Pixel work ----------------------------------------------------------------------
 
