@@ -119,6 +119,75 @@ class TIM2_Image {
   // the transparent colour or index was.
   void Transparence(int flags);
 
+  // ---- Operations (Operations.cpp, Filters.cpp, Frames.cpp) ----
+  // Every operation that makes an image returns a new object (reference count 0) owned by
+  // the caller, except IncreaseColorsTo32 on a 32-bit image, which returns the object itself.
+
+  // The clip part (the whole image when null) scaled to width x height (0 counts as 1). The
+  // clip is first brought inside the image in the caller's rectangle; an empty or inverted
+  // one raises TBadClippingCopyException. An invalid object when the engine fails.
+  TIM2_Image* Copy(int width, int height, long a, RECT* clip, int b);
+  // Rotation by `angle` hundredths of a degree counter-clockwise, corners in `colour`
+  // (0x00BBGGRR); null on failure.
+  TIM2_Image* Rotate(int angle, unsigned long colour);
+  // Straightened by `value` hundredths of a degree (clockwise) and cropped upright; null on
+  // failure.
+  TIM2_Image* RedresseImage(unsigned long value);
+  // The screen's picture; null without a screen to grab.
+  TIM2_Image* CaptureScreen();
+  // Reduced to `colours` with `flags` and the unit's reduction flags; invalid on failure.
+  TIM2_Image* Reduce(int colours, long flags);
+  // Raised to `bits` (24 or 32) per pixel; invalid on failure.
+  TIM2_Image* Increase(unsigned short bits);
+  // A 32-bit opaque copy, or this object when it already has 32 bits per pixel.
+  TIM2_Image* IncreaseColorsTo32();
+  // Sixteen greys.
+  TIM2_Image* GetImageGrayScale();
+  // The image drawn at r's size into a 32-bit bitmap (a 32-bit image over white).
+  TIM2_Image* GetImageFromWMF(TRect r);
+
+  // In place. Invert and SetBrightness change the display copy too and return the engine's
+  // result for the image; Flip(n) flips the image only: horizontally for odd n, vertically
+  // for n > 1.
+  int Invert();
+  void FlipVertical();
+  void FlipHorizontal();
+  void Flip(int n);
+  int SetBrightness(int level);
+  // 0, changing nothing, without info or below 5 bits per pixel.
+  int SetContrast(int p1, int p2, int p3);
+  // Paints src at (x, y), negative coordinates taken as 0: a plain copy, or one that keeps
+  // the transparency of both pictures.
+  void AjouteImage(TIM2_Image* src, int x, int y);
+  void AjouteImageTransparente(TIM2_Image* src, int x, int y);
+
+  // Pixel filters on 32-bit images (other depths are left unchanged). Images of at least
+  // quarvel::kFilterThreadPixels pixels are split across threads by rows.
+  void FiltreSepia();
+  void FiltreNoirEtBlanc();
+  void SetAlpha(int percent);
+  void DeleteAlpha();
+  void InitCanalAlpha();
+  void CopyCanalAlpha(TIM2_Image* src);
+  void RemplaceAlphaParColor(TColor colour);
+  // A pixel outside the image is ignored.
+  void SetMyPX(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
+  // ---- Frames and thumbnails (Frames.cpp) ----
+  // The photo (this object) composed with a frame; null when nothing new was made (a frame
+  // without settings file is painted onto the photo itself).
+  TIM2_Image* AjouteCadre(TIM2_Image* frame, const AnsiString& settingsFile, bool fitFrameToPhoto,
+                          SIZE* size, bool withContours);
+  // A 24-bit copy on black, white, or the background FindCouleurFondVignette chooses.
+  TIM2_Image* PrepareVignette24bits(bool whiteBackground, bool blackBackground);
+  // Black (0) when light opaque pixels are the majority, white (16777215) otherwise.
+  TColor FindCouleurFondVignette();
+  // A layer of one colour laid over the whole image with `opacity` (0 to 255).
+  void AjouterCalqueColor(TColor colour, int opacity);
+  // Every pixel takes the colour and keeps its alpha (32-bit images).
+  void SetShadowColor(TColor& colour);
+
+  // ---- Scrambled files (Scrambled.cpp) ----
   // Repeating-key exclusive-or, in place; its own inverse. Nothing for a length of 0 or less,
   // a null buffer, or a key length of 0 or less.
   static void Encrypt(char* data, int length, const char* key, int keyLength);
@@ -135,6 +204,8 @@ class TIM2_Image {
   void ReadInfo();
   void LoadFile(const UnicodeString& name, bool wide);
   void CloseImage();
+  // Both palettes made again after a change of pixels (Operations.cpp).
+  void RemakePalettes();
 
   bool writerToMemory_ = false;
   UnicodeString fileName_;
