@@ -109,10 +109,15 @@ TIM2_Image* TIM2_Image::AjouteCadre(TIM2_Image* frame, const AnsiString& setting
   int canvasWidth = photoWidth;
   int canvasHeight = photoHeight;
   AnsiString contours;
+  // The opening as the settings give it: a photo of exactly that size needs no resized frame.
+  int openingWidth = frameWidth;
+  int openingHeight = frameHeight;
   const bool withSettings = FichierExiste(settingsFile);
   if (withSettings) {
     const Opening opening = ReadOpening(settingsFile);
     left = opening.left, top = opening.top, right = opening.right, bottom = opening.bottom;
+    openingWidth = right - left;
+    openingHeight = bottom - top;
     if (!opening.contours.empty()) contours = FolderOf(settingsFile) + opening.contours;
     if (fitFrameToPhoto) {
       // An empty opening cannot be fitted to anything.
@@ -144,9 +149,9 @@ TIM2_Image* TIM2_Image::AjouteCadre(TIM2_Image* frame, const AnsiString& setting
   if (frame == nullptr || !frame->IsValid()) return nullptr;
 
   // The frame at the canvas's size (a copy only when the size differs).
-  const bool resize =
-      withSettings ? (!fitFrameToPhoto || photoWidth != right - left || photoHeight != bottom - top)
-                   : (frameWidth != canvasWidth || frameHeight != canvasHeight);
+  const bool resize = withSettings ? (!fitFrameToPhoto || photoWidth != openingWidth ||
+                                      photoHeight != openingHeight)
+                                   : (frameWidth != canvasWidth || frameHeight != canvasHeight);
   const int targetWidth =
       fitFrameToPhoto && withSettings ? static_cast<int>(photoWidth * sx) : canvasWidth;
   const int targetHeight =
