@@ -55,6 +55,15 @@ int TIM2_Image::Draw(HDC dc, RECT* dest, RECT* src) {
     }
     return DrawDib(dc, *dest, nullptr, *im::Pixels(canvas.get()));
   }
+  return Print(dc, dest, src);
+}
+
+int TIM2_Image::Print(HDC dc, RECT* dest, RECT* src) {
+  if (dest == nullptr) return 0;
   const im::Dib* dib = im::Pixels(static_cast<im::ImageHandle>(GetHandle()));
   return dib == nullptr ? 0 : DrawDib(dc, *dest, src, *dib);
+}
+
+int TIM2_Image::ToClipboard() {
+  return im::CopyToClipboard(static_cast<im::ImageHandle>(GetHandle()));
 }

@@ -106,6 +106,13 @@ class TIM2_Image {
   // images are stretched from `src` (the whole image when null) to `dest`. 1 on success.
   int Draw(HDC dc, RECT* dest, RECT* src);
 
+  // The engine's draw on the device context with the same arguments (a printer's device
+  // context prints); 1 on success.
+  int Print(HDC dc, RECT* dest, RECT* src);
+  // Put the image on the clipboard; 1 on success.
+  int ToClipboard();
+  int SaveToPressePapier() { return ToClipboard(); }
+
   bool SaveToFile(const AnsiString& file);
   // Writes the whole image ("OVERWRITE", "COMPRESS", "LOSSY_QUALITY" and the unit's append
   // flag); 1 on success.

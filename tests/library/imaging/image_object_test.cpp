@@ -316,3 +316,38 @@ TEST_F(ImageObject, DrawComposesHalfTransparentImagesOverWhite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageDesktop, ClipboardRoundTripAndScreenCapture) {
+  im::Dib dib = Gradient(6, 3, 32);
+  for (std::size_t i = 3; i < dib.bits.size(); i += 4)
+    dib.bits[i] = 255;
+  const Held image(new TIM2_Image(im::FromDib(dib), 0));
+  ASSERT_EQ(image->SaveToPressePapier(), 1);
+  const std::unique_ptr<im::Image, void (*)(im::Image*)> pasted(im::FromClipboard(), im::Close);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(quarvel::test::MaxDifference(*im::Pixels(pasted.get()), dib), 0);
+
+  const std::unique_ptr<im::Image, void (*)(im::Image*)> screen(im::CaptureScreen(0, 0), im::Close);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_GT(im::Info(screen.get(), nullptr)->biWidth, 0);
+  EXPECT_EQ(im::Info(screen.get(), nullptr)->biBitCount, 24);
+}
+
+TEST(ImageDesktop, PrintDrawsWithoutComposition) {
+  im::Dib clear;
+  clear.Allocate(2, 2, 32);  // fully transparent black
+  const Held image(new TIM2_Image(im::FromDib(clear), 0));
+  TBitmap bitmap;
+  bitmap.SetSize(4, 4);
+  RECT dest{0, 0, 4, 4};
+  EXPECT_EQ(image->Print(bitmap.Canvas()->Handle(), &dest, nullptr), 1);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 3, 3), 0u);  // the colour as it is, alpha ignored
+  TBitmap other;
+  other.SetSize(4, 4);
+  EXPECT_EQ(image->Draw(other.Canvas()->Handle(), &dest, nullptr), 1);
+  EXPECT_EQ(quarvel::test::PixelAt(other, 3, 3), 0xFFFFFFu);  // composed over white
+}
+
+}  // namespace
