@@ -90,6 +90,9 @@ class TIM2_Image {
   void* GetDIBPtr();
   // The pixel rows of GetHandle, top-down (32-bit images: Width x Height values B, G, R, A).
   void* GetDataPtr() const;
+  // A metafile of GetHandle drawn into (0, 0, Width, Height); the caller frees it with
+  // DeleteEnhMetaFile. Null without an image.
+  HENHMETAFILE GetWMF() const;
   const UnicodeString& FileName() const { return fileName_; }
 
   void PageFirst();

@@ -290,6 +290,7 @@ struct WriteSettings {
   int quality = 75;
   bool compress = false;
   bool jp2Box = true;
+  bool jp2Srgb = true;  // false when another JPEG 2000 colour space was asked for
 };
 // Encoders append the file to `out`. `previous`, for TIFF and GIF, is an existing file of the
 // same format that the new page is added to (empty for a new file).

@@ -351,3 +351,24 @@ TEST(ImageDesktop, PrintDrawsWithoutComposition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageDesktop, MetafileReplaysScaledOntoACanvas) {
+  im::Dib dib;
+  dib.Allocate(2, 1, 24);
+  dib.bits = {0, 0, 255, 255, 0, 0, 0, 0};  // red, blue
+  const Held image(new TIM2_Image(im::FromDib(dib), 0));
+  const HENHMETAFILE metafile = image->GetWMF();
+  ASSERT_NE(metafile, nullptr);
+  TBitmap bitmap;
+  bitmap.SetSize(10, 6);
+  const RECT rect{0, 1, 10, 6};
+  EXPECT_EQ(PlayEnhMetaFile(bitmap.Canvas()->Handle(), metafile, &rect), 1);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 1, 3), 0xFF0000u);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 8, 3), 0x0000FFu);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 5, 0), 0xFFFFFFu);  // above the rectangle
+  EXPECT_EQ(DeleteEnhMetaFile(metafile), 1);
+}
+
+}  // namespace
