@@ -1,4 +1,5 @@
 // Drawing the image object on a device context.
+#include <algorithm>
 #include <cstring>
 
 #include "library/imaging/Cimgman2.h"
@@ -12,8 +13,8 @@ struct CloseEngineImage {
   void operator()(im::Image* image) const { im::Close(image); }
 };
 
-// Draws a whole DIB, or its `src` part, stretched to `dest`.
-int DrawDib(HDC dc, const RECT& dest, const RECT* src, const im::Dib& dib) {
+// The DIB's header (rows top-down) and palette in one BITMAPINFO block.
+std::vector<std::uint8_t> InfoBlock(const im::Dib& dib) {
   std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) +
                                  sizeof(RGBQUAD) * std::max<std::size_t>(1, dib.palette.size()));
   BITMAPINFOHEADER header = dib.header;
@@ -23,6 +24,12 @@ int DrawDib(HDC dc, const RECT& dest, const RECT* src, const im::Dib& dib) {
     std::memcpy(info.data() + sizeof header, dib.palette.data(),
                 dib.palette.size() * sizeof(RGBQUAD));
   }
+  return info;
+}
+
+// Draws a whole DIB, or its `src` part, stretched to `dest`.
+int DrawDib(HDC dc, const RECT& dest, const RECT* src, const im::Dib& dib) {
+  const std::vector<std::uint8_t> info = InfoBlock(dib);
   const RECT whole{0, 0, dib.Width(), dib.Height()};
   const RECT& from = src != nullptr ? *src : whole;
   return StretchDIBits(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top,
@@ -55,6 +62,23 @@ int TIM2_Image::Draw(HDC dc, RECT* dest, RECT* src) {
     }
     return DrawDib(dc, *dest, nullptr, *im::Pixels(canvas.get()));
   }
+  return Print(dc, dest, src);
+}
+
+int TIM2_Image::Print(HDC dc, RECT* dest, RECT* src) {
+  if (dest == nullptr) return 0;
   const im::Dib* dib = im::Pixels(static_cast<im::ImageHandle>(GetHandle()));
   return dib == nullptr ? 0 : DrawDib(dc, *dest, src, *dib);
+}
+
+int TIM2_Image::ToClipboard() {
+  return im::CopyToClipboard(static_cast<im::ImageHandle>(GetHandle()));
+}
+
+HENHMETAFILE TIM2_Image::GetWMF() const {
+  const im::Dib* dib = im::Pixels(static_cast<im::ImageHandle>(GetHandle()));
+  if (dib == nullptr) return nullptr;
+  const std::vector<std::uint8_t> info = InfoBlock(*dib);
+  return quarvel::platform::RecordDibMetafile(reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                              dib->bits.data(), RECT{0, 0, Width(), Height()});
 }

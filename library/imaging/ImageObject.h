@@ -90,6 +90,9 @@ class TIM2_Image {
   void* GetDIBPtr();
   // The pixel rows of GetHandle, top-down (32-bit images: Width x Height values B, G, R, A).
   void* GetDataPtr() const;
+  // A metafile of GetHandle drawn into (0, 0, Width, Height); the caller frees it with
+  // DeleteEnhMetaFile. Null without an image.
+  HENHMETAFILE GetWMF() const;
   const UnicodeString& FileName() const { return fileName_; }
 
   void PageFirst();
@@ -105,6 +108,13 @@ class TIM2_Image {
   // Draws on a device context: a 32-bit image without `src` is composed over white; other
   // images are stretched from `src` (the whole image when null) to `dest`. 1 on success.
   int Draw(HDC dc, RECT* dest, RECT* src);
+
+  // The engine's draw on the device context with the same arguments (a printer's device
+  // context prints); 1 on success.
+  int Print(HDC dc, RECT* dest, RECT* src);
+  // Put the image on the clipboard; 1 on success.
+  int ToClipboard();
+  int SaveToPressePapier() { return ToClipboard(); }
 
   bool SaveToFile(const AnsiString& file);
   // Writes the whole image ("OVERWRITE", "COMPRESS", "LOSSY_QUALITY" and the unit's append

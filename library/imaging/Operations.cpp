@@ -1,11 +1,9 @@
 // Operations of the image object that make a new image or change the pixels through the
 // engine: copies, rotation, depth, flips, tones and pasting.
 #include <algorithm>
-#include <cstring>
 
 #include "library/imaging/Cimgman2.h"
 #include "library/imaging/engine/Engine.h"
-#include "platform/gui/ScreenCapture.h"
 
 namespace im = quarvel::imaging;
 
@@ -64,14 +62,7 @@ TIM2_Image* TIM2_Image::RedresseImage(unsigned long value) {
 }
 
 TIM2_Image* TIM2_Image::CaptureScreen() {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-  if (!quarvel::platform::CaptureScreen(pixels, width, height)) return nullptr;
-  im::Dib dib;
-  if (!dib.Allocate(width, height, 32)) return nullptr;
-  std::memcpy(dib.bits.data(), pixels.data(), dib.bits.size());
-  return Wrap(im::FromDib(std::move(dib)));
+  return Wrap(im::CaptureScreen(0, 0));
 }
 
 TIM2_Image* TIM2_Image::Reduce(int colours, long flags) {

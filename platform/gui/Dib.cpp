@@ -3,7 +3,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/gui/internal/GdiPrivate.h"
 
@@ -70,4 +72,53 @@ int StretchDIBits(HDC handle, int xDest, int yDest, int destWidth, int destHeigh
                      QRectF(xSrc, ySrc, srcWidth, srcHeight));
   painter->restore();
   return image.height();
+}
+
+struct HENHMETAFILE__ {
+  QPicture picture;
+  QRect frame;
+};
+
+namespace quarvel::platform {
+
+HENHMETAFILE RecordDibMetafile(const BITMAPINFO* info, const void* bits, const RECT& frame) {
+  if (info == nullptr || bits == nullptr || frame.right <= frame.left ||
+      frame.bottom <= frame.top) {
+    return nullptr;
+  }
+  const QImage image = ToImage(info, bits);
+  if (image.isNull()) return nullptr;
+  auto metafile = std::make_unique<HENHMETAFILE__>();
+  metafile->frame =
+      QRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+  QPainter painter;
+  if (!painter.begin(&metafile->picture)) return nullptr;
+  painter.drawImage(QRectF(metafile->frame), image);
+  painter.end();
+  // Handed to the caller, who frees it with DeleteEnhMetaFile, as Windows does.
+  return metafile.release();
+}
+
+}  // namespace quarvel::platform
+
+BOOL PlayEnhMetaFile(HDC handle, HENHMETAFILE metafile, const RECT* rect) {
+  quarvel::platform::DeviceContext* dc = quarvel::platform::FindDC(handle);
+  if (dc == nullptr || metafile == nullptr || rect == nullptr) return 0;
+  QPainter* painter = quarvel::platform::PainterFor(*dc);
+  if (painter == nullptr) return 0;
+  const QRect& frame = metafile->frame;
+  painter->save();
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter->translate(rect->left, rect->top);
+  painter->scale(static_cast<double>(rect->right - rect->left) / frame.width(),
+                 static_cast<double>(rect->bottom - rect->top) / frame.height());
+  painter->translate(-frame.left(), -frame.top());
+  painter->drawPicture(0, 0, metafile->picture);
+  painter->restore();
+  return 1;
+}
+
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
+  delete metafile;
+  return 1;
 }

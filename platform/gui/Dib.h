@@ -50,6 +50,21 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop);
 
+// Metafiles: a recorded picture that plays back onto any device context, scaled to the
+// rectangle given then. Here a metafile records DIBs drawn into its frame.
+struct HENHMETAFILE__;
+using HENHMETAFILE = HENHMETAFILE__*;
+// Draws the metafile's frame into `rect`; false for a null handle or device context.
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
+// Frees a metafile (null is accepted).
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+
+namespace quarvel::platform {
+// A metafile whose frame is `frame` and which draws the whole DIB into it; the caller frees it
+// with DeleteEnhMetaFile. Null for a DIB that cannot be read or an empty frame.
+HENHMETAFILE RecordDibMetafile(const BITMAPINFO* info, const void* bits, const RECT& frame);
+}  // namespace quarvel::platform
+
 // A logical palette: the entries of a palette picture, owned by whoever made it. Device
 // contexts here are 32-bit surfaces, so selecting and realising a palette changes nothing.
 struct HPALETTE__ {

@@ -122,6 +122,8 @@ codec::WriteSettings SettingsFrom(const OptionList* options) {
   std::string extension = Option(options, "EXTENSION");
   std::transform(extension.begin(), extension.end(), extension.begin(), ::toupper);
   settings.jp2Box = extension != "J2K" && extension != "J2C";
+  const std::string colourSpace = Option(options, "JP2_COLORSPACE");
+  settings.jp2Srgb = colourSpace.empty() || colourSpace == "4";
   return settings;
 }
 

@@ -259,6 +259,16 @@ constexpr long kBlendAtPosition = 65536;
 int Blend(ImageHandle destination, ImageHandle source, long flags, int opacity, int x, int y,
           std::uint32_t transparent);
 
+// ---- The desktop -------------------------------------------------------------------
+
+// Puts the current page on the clipboard as an image; kOk or kFailed.
+int CopyToClipboard(ImageHandle image);
+// An image of the clipboard's picture (32-bit), or null when it holds none.
+ImageHandle FromClipboard();
+// An image of the primary screen (24-bit); both values are accepted for any value. Null
+// without a screen.
+ImageHandle CaptureScreen(int, int);
+
 // ---- Codecs (used by the engine's own files) ----------------------------------------
 
 namespace codec {
@@ -280,6 +290,7 @@ struct WriteSettings {
   int quality = 75;
   bool compress = false;
   bool jp2Box = true;
+  bool jp2Srgb = true;  // false when another JPEG 2000 colour space was asked for
 };
 // Encoders append the file to `out`. `previous`, for TIFF and GIF, is an existing file of the
 // same format that the new page is added to (empty for a new file).

@@ -157,7 +157,7 @@ bool ReadJp2(const Bytes& data, Page& page) {
 }
 
 bool WriteJp2(const Dib& dib, const WriteSettings& settings, Bytes& out) {
-  if (!dib.Valid()) return false;
+  if (!dib.Valid() || !settings.jp2Srgb) return false;
   Dib converted;
   const Dib* source = &dib;
   if (dib.Depth() != 24 && dib.Depth() != 32) {

@@ -195,6 +195,11 @@ TEST_F(EngineFiles, WholeImageWriterHonoursOverwriteAndAppend) {
   EXPECT_EQ(im::WriteFile(jpegPath, image.get(), overwrite.get(), 6), im::kOk);
   EXPECT_EQ(im::SourceFormat(ImagePtr(im::OpenFile(jpegPath)).get()), im::Format::Jpeg);
   EXPECT_EQ(im::WriteFile(root() + "/x.unknown", image.get(), overwrite.get(), 6), im::kFailed);
+  auto srgb = Options({{"JP2_COLORSPACE", "4"}, {"EXTENSION", "JP2"}});
+  EXPECT_EQ(im::WriteFile(root() + "/a.jp2", image.get(), srgb.get(), 6), im::kOk);
+  auto other = Options({{"JP2_COLORSPACE", "2"}});
+  EXPECT_EQ(im::WriteFile(root() + "/b.jp2", image.get(), other.get(), 6), im::kFailed);
+  EXPECT_EQ(im::WriteFile(root() + "/x.png", image.get(), overwrite.get(), 5), im::kFailed);
 }
 
 TEST_F(EngineFiles, BlockWritersOfEachDepth) {

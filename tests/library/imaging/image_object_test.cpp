@@ -316,3 +316,59 @@ TEST_F(ImageObject, DrawComposesHalfTransparentImagesOverWhite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageDesktop, ClipboardRoundTripAndScreenCapture) {
+  im::Dib dib = Gradient(6, 3, 32);
+  for (std::size_t i = 3; i < dib.bits.size(); i += 4)
+    dib.bits[i] = 255;
+  const Held image(new TIM2_Image(im::FromDib(dib), 0));
+  ASSERT_EQ(image->SaveToPressePapier(), 1);
+  const std::unique_ptr<im::Image, void (*)(im::Image*)> pasted(im::FromClipboard(), im::Close);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(quarvel::test::MaxDifference(*im::Pixels(pasted.get()), dib), 0);
+
+  const std::unique_ptr<im::Image, void (*)(im::Image*)> screen(im::CaptureScreen(0, 0), im::Close);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_GT(im::Info(screen.get(), nullptr)->biWidth, 0);
+  EXPECT_EQ(im::Info(screen.get(), nullptr)->biBitCount, 24);
+}
+
+TEST(ImageDesktop, PrintDrawsWithoutComposition) {
+  im::Dib clear;
+  clear.Allocate(2, 2, 32);  // fully transparent black
+  const Held image(new TIM2_Image(im::FromDib(clear), 0));
+  TBitmap bitmap;
+  bitmap.SetSize(4, 4);
+  RECT dest{0, 0, 4, 4};
+  EXPECT_EQ(image->Print(bitmap.Canvas()->Handle(), &dest, nullptr), 1);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 3, 3), 0u);  // the colour as it is, alpha ignored
+  TBitmap other;
+  other.SetSize(4, 4);
+  EXPECT_EQ(image->Draw(other.Canvas()->Handle(), &dest, nullptr), 1);
+  EXPECT_EQ(quarvel::test::PixelAt(other, 3, 3), 0xFFFFFFu);  // composed over white
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageDesktop, MetafileReplaysScaledOntoACanvas) {
+  im::Dib dib;
+  dib.Allocate(2, 1, 24);
+  dib.bits = {0, 0, 255, 255, 0, 0, 0, 0};  // red, blue
+  const Held image(new TIM2_Image(im::FromDib(dib), 0));
+  const HENHMETAFILE metafile = image->GetWMF();
+  ASSERT_NE(metafile, nullptr);
+  TBitmap bitmap;
+  bitmap.SetSize(10, 6);
+  const RECT rect{0, 1, 10, 6};
+  EXPECT_EQ(PlayEnhMetaFile(bitmap.Canvas()->Handle(), metafile, &rect), 1);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 1, 3), 0xFF0000u);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 8, 3), 0x0000FFu);
+  EXPECT_EQ(quarvel::test::PixelAt(bitmap, 5, 0), 0xFFFFFFu);  // above the rectangle
+  EXPECT_EQ(DeleteEnhMetaFile(metafile), 1);
+}
+
+}  // namespace
