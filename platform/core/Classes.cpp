@@ -1,10 +1,27 @@
 // Components, their ownership and their texts by property path; string lists.
 #include "platform/core/Classes.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 #include "platform/core/CaseFolding.h"
+
+UnicodeString TObject::ClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  const std::size_t scope = name.rfind("::");
+  if (scope != std::string::npos) name.erase(0, scope + 2);
+  return quarvel::AsciiToUnicode(name);
+}
 
 namespace {
 

@@ -14,13 +14,23 @@
 
 #include "platform/core/Types.h"
 
-// Root of the framework's class tree.
+// Root of the framework's class tree. The class test of the framework is dynamic_cast.
 class TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
+  // The name of the object's own class, without namespace ("TStringList").
+  UnicodeString ClassName() const;
+};
+
+// An object whose state another object of a suitable class can copy in with Assign.
+class TPersistent : public TObject {
+ public:
+  // Copies the state of `Source`. Each class takes the sources it knows; any other source,
+  // and a null one, leaves the object unchanged (the base class knows none).
+  virtual void Assign(TPersistent* Source) { static_cast<void>(Source); }
 };
 
 // Handler of an event without arguments beyond its sender.

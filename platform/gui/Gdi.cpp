@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -33,8 +34,10 @@ struct Tables {
 };
 
 Tables& TheTables() {
-  static Tables tables;
-  return tables;
+  // Lives until the process ends, as the application object does: fonts, pens and bitmaps
+  // released at exit must never outlive their table.
+  static Tables* const tables = new Tables;
+  return *tables;
 }
 
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
@@ -61,6 +64,15 @@ QPolygon ToPolygon(const POINT* points, int count) {
   for (int i = 0; i < count; ++i)
     polygon.setPoint(i, points[i].x, points[i].y);
   return polygon;
+}
+
+// The points in the device context's own buffer, which keeps its memory between calls.
+const QPolygon& ScratchPolygon(DeviceContext& dc, const POINT* points, int count) {
+  dc.scratch.resize(count);
+  QPoint* const out = dc.scratch.data();
+  for (int i = 0; i < count; ++i)
+    out[i] = QPoint(points[i].x, points[i].y);
+  return dc.scratch;
 }
 
 // Windows' dash patterns of a one-pixel pen, in pixels.
@@ -375,12 +387,24 @@ QPainter* PainterFor(DeviceContext& dc) {
       return nullptr;
     }
     dc.painter->setRenderHint(QPainter::Antialiasing, false);
+    dc.painter->setBackgroundMode(Qt::TransparentMode);
+    dc.appliedPen = dc.appliedBrush = nullptr;
+    dc.appliedRop2 = 0;
   }
+  // Objects never change and handles are never reused: the painter is told only of a change.
   QPainter& painter = *dc.painter;
-  painter.setPen(ToQPen(FindObject(dc.pen)));
-  painter.setBrush(ToQBrush(FindObject(dc.brush)));
-  painter.setCompositionMode(CompositionOf(dc.rop2));
-  painter.setBackgroundMode(Qt::TransparentMode);
+  if (dc.appliedPen != dc.pen) {
+    painter.setPen(ToQPen(FindObject(dc.pen)));
+    dc.appliedPen = dc.pen;
+  }
+  if (dc.appliedBrush != dc.brush) {
+    painter.setBrush(ToQBrush(FindObject(dc.brush)));
+    dc.appliedBrush = dc.brush;
+  }
+  if (dc.appliedRop2 != dc.rop2) {
+    painter.setCompositionMode(CompositionOf(dc.rop2));
+    dc.appliedRop2 = dc.rop2;
+  }
   return &painter;
 }
 
@@ -612,7 +636,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
   if (dc == nullptr || points == nullptr || count < 2) return 0;
   QPainter* painter = PainterFor(*dc);
   if (painter == nullptr) return 0;
-  const QPolygon polygon = quarvel::platform::ToPolygon(points, count);
+  const QPolygon& polygon = quarvel::platform::ScratchPolygon(*dc, points, count);
   quarvel::platform::Stroke(*dc, *painter, [&] { painter->drawPolyline(polygon); });
   return 1;
 }
@@ -650,7 +674,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
   if (dc == nullptr || points == nullptr || count < 2) return 0;
   QPainter* painter = PainterFor(*dc);
   if (painter == nullptr) return 0;
-  const QPolygon polygon = quarvel::platform::ToPolygon(points, count);
+  const QPolygon& polygon = quarvel::platform::ScratchPolygon(*dc, points, count);
   quarvel::platform::Stroke(*dc, *painter, [&] { painter->drawPolygon(polygon, Qt::OddEvenFill); });
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 #include <QRegion>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,11 @@ struct DeviceContext {
   COLORREF bkColor = 0xFFFFFF;
   int bkMode = OPAQUE;
   POINT position{};
+  // What the open painter was last given.
+  HGDIOBJ appliedPen = nullptr;
+  HGDIOBJ appliedBrush = nullptr;
+  int appliedRop2 = 0;
+  QPolygon scratch;  // reused point buffer
 };
 
 // The object behind a handle, or null when the handle is not (or no longer) valid.

@@ -75,6 +75,8 @@ TEST(ValueFormsRectf, FloatFormRoundTrips) {
   EXPECT_EQ(oddBack.top, odd.top);
   EXPECT_EQ(oddBack.right, odd.right);
   EXPECT_EQ(oddBack.bottom, odd.bottom);
+  EXPECT_EQ(oddBack, odd);
+  EXPECT_NE(StringToRectf(RectToString(r, "|"), "|"), odd);
 }
 
 TEST(ValueFormsRectf, FloatReaderAcceptsCommaAndMissingElements) {
