@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "library/disk/Bo_disk.h"
+#include "library/geometry/Lpoint.h"
 #include "library/imaging/Cimgman2.h"
 #include "library/imaging/engine/Engine.h"
 #include "platform/settings/IniFiles.h"
@@ -192,6 +193,66 @@ void AjouterCadre(TIM2_Image** photo, TIM2_Image* frame, bool fitFrameToPhoto, S
   }
   delete *photo;
   *photo = framed;
+}
+
+// ---- Frames and masks on a page ------------------------------------------------------
+
+namespace {
+
+// The nearest multiple of 100, halves to even.
+double Hundreds(float value) {
+  return std::nearbyint(static_cast<double>(value) / 100.0) * 100.0;
+}
+
+// Frames are placed only on a zone that starts at or after the area, to the hundred.
+bool ZoneInArea(const TRECT* area, const TRECT* zone) {
+  return area != nullptr && zone != nullptr && Hundreds(zone->left) >= Hundreds(area->left) &&
+         Hundreds(zone->top) >= Hundreds(area->top);
+}
+
+bool IsMaskName(const AnsiString& name) {
+  return name.find("_M.png") != AnsiString::npos;
+}
+
+}  // namespace
+
+void TIM2_Image::PlaceLayer(TIM2_Image* layer, TRECT* area, TRECT* zone, float zoom, TPointf offset,
+                            bool mask) {
+  if (layer == nullptr || !layer->IsValid() || !ZoneInArea(area, zone)) return;
+  const float shownWidth = zone->Width() * zoom;
+  const float shownHeight = zone->Height() * zoom;
+  RECT visible{
+      static_cast<std::int32_t>(std::nearbyint(layer->Width() * offset.x / (shownWidth + 1))),
+      static_cast<std::int32_t>(std::nearbyint(layer->Height() * offset.y / (shownHeight + 1))),
+      layer->Width(), layer->Height()};
+  std::unique_ptr<TIM2_Image> part;
+  try {
+    part.reset(layer->Copy(static_cast<int>(std::nearbyint(shownWidth - offset.x + 1)),
+                           static_cast<int>(std::nearbyint(shownHeight - offset.y + 1)), 16,
+                           &visible, 20));
+  } catch (const TBadClippingCopyException&) {
+    return;  // nothing of the frame is visible
+  }
+  im::Blend(Engine(image_), Engine(part->image_),
+            mask ? im::kBlendKeepTransparency : kAlphaAtPosition, 255, 0, 0, 0);
+  ReadInfo();
+}
+
+void TIM2_Image::PositionnerCadre(TRECT* area, TRECT* zone, const AnsiString& frameFile, float zoom,
+                                  TPointf offset) {
+  if (!ZoneInArea(area, zone)) return;
+  const bool mask = IsMaskName(frameFile);
+  if (const std::unique_ptr<TIM2_Image> frame = LoadImage(frameFile)) {
+    PlaceLayer(frame.get(), area, zone, zoom, offset, mask);
+  }
+  if (mask) return;
+  const AnsiString companion = WithExtension(frameFile, "_M.png");
+  if (FichierExiste(companion)) PositionnerCadre(area, zone, companion, zoom, offset);
+}
+
+void TIM2_Image::PositionnerMasque(TRECT* area, TRECT* zone, TIM2_Image* mask, float zoom,
+                                   TPointf offset) {
+  PlaceLayer(mask, area, zone, zoom, offset, true);
 }
 
 TIM2_Image* TIM2_Image::PrepareVignette24bits(bool whiteBackground, bool blackBackground) {

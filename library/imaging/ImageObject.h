@@ -37,6 +37,9 @@ class TBadClippingCopyException : public Exception {
   TRect rect_;
 };
 
+class TRECT;
+struct TPointf;
+
 class TIM2_Image {
  public:
   // An empty, invalid object.
@@ -188,6 +191,14 @@ class TIM2_Image {
   // without settings file is painted onto the photo itself).
   TIM2_Image* AjouteCadre(TIM2_Image* frame, const AnsiString& settingsFile, bool fitFrameToPhoto,
                           SIZE* size, bool withContours);
+  // Places a frame file, then its mask companion ("X_M.png" beside "X.png") when there is
+  // one, over this page image drawn at `zoom`: the frame's part from `offset` is scaled to the
+  // zone's shown size and laid at (0, 0), a mask keeping the page's transparency. Nothing
+  // unless the zone starts at or after the area (both rounded to multiples of 100).
+  void PositionnerCadre(TRECT* area, TRECT* zone, const AnsiString& frameFile, float zoom,
+                        TPointf offset);
+  // The same placement for a mask already loaded.
+  void PositionnerMasque(TRECT* area, TRECT* zone, TIM2_Image* mask, float zoom, TPointf offset);
   // A 24-bit copy on black, white, or the background FindCouleurFondVignette chooses.
   TIM2_Image* PrepareVignette24bits(bool whiteBackground, bool blackBackground);
   // Black (0) when light opaque pixels are the majority, white (16777215) otherwise.
@@ -216,6 +227,9 @@ class TIM2_Image {
   void CloseImage();
   // Both palettes made again after a change of pixels (Operations.cpp).
   void RemakePalettes();
+  // One placement of PositionnerCadre (Frames.cpp).
+  void PlaceLayer(TIM2_Image* layer, TRECT* area, TRECT* zone, float zoom, TPointf offset,
+                  bool mask);
 
   bool writerToMemory_ = false;
   UnicodeString fileName_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "library/geometry/Lpoint.h"
 #include "tests/library/imaging/operations/Pictures.h"
 #include "tests/support/TestSupport.h"
 
@@ -229,6 +230,65 @@ TEST(Thumbnails, BackgroundFollowsTheOpaquePixels) {
     EXPECT_EQ(Rgb(*thumbnail, 0, 1), c.hole) << c.white << c.black;
     EXPECT_EQ(Rgb(*thumbnail, 3, 1), 0xFFFFFFu);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class PagePlacement : public Frames {
+ protected:
+  void SetUp() override {
+    Frames::SetUp();
+    // A frame 100 x 50: blue on its left half; its mask: green on its lower right quarter.
+    Put("page.png",
+        Encoded(Picture(100, 50, [](int x, int) { return x < 50 ? Bgra(0, 0, 255) : 0u; }),
+                im::Format::Png));
+    Put("page_M.png",
+        Encoded(Picture(100, 50,
+                        [](int x, int y) { return x >= 50 && y >= 25 ? Bgra(0, 255, 0) : 0u; }),
+                im::Format::Png));
+  }
+  // A white page 201 x 101 with the frame placed on the zone (0, 0, 100, 50) shown at zoom 2.
+  std::unique_ptr<TIM2_Image> Placed(const std::string& file, TRECT area) {
+    auto page = Plain(201, 101, Bgra(255, 255, 255));
+    TRECT zone(0, 0, 100, 50);
+    page->PositionnerCadre(&area, &zone, root() + "/" + file, 2.0f, TPointf{0, 0});
+    return page;
+  }
+};
+
+TEST_F(PagePlacement, FrameThenItsMaskAreScaledToTheShownZone) {
+  const auto page = Placed("page.png", TRECT(0, 0, 100, 100));
+  EXPECT_EQ(Rgb(*page, 50, 20), kBlue);
+  EXPECT_EQ(Rgb(*page, 150, 20), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(*page, 170, 90), kGreen);  // the mask companion
+  // A mask file is placed alone.
+  const auto maskOnly = Placed("page_M.png", TRECT(0, 0, 100, 100));
+  EXPECT_EQ(Rgb(*maskOnly, 50, 20), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(*maskOnly, 170, 90), kGreen);
+}
+
+TEST_F(PagePlacement, ZoneMustStartInTheAreaToTheHundredHalvesToEven) {
+  struct Case {
+    float areaLeft;
+    bool placed;
+  };
+  // The zone starts at 0 (0 hundreds): an area from 49 rounds to 0, from 50 to 0 as well
+  // (half to even), from 51 to 100.
+  for (const Case& c : {Case{49, true}, Case{50, true}, Case{51, false}}) {
+    const auto page = Placed("page.png", TRECT(c.areaLeft, 0, 300, 100));
+    EXPECT_EQ(Rgb(*page, 50, 20) == kBlue, c.placed) << c.areaLeft;
+  }
+  // A loaded mask is placed the same way, keeping the page's own transparency.
+  const std::unique_ptr<TIM2_Image> mask(
+      new TIM2_Image((root() + "/page_M.png").c_str(), 0, nullptr));
+  auto page = Plain(201, 101, Bgra(255, 255, 255));
+  TRECT area(0, 0, 100, 100);
+  TRECT zone(0, 0, 100, 50);
+  page->PositionnerMasque(&area, &zone, mask.get(), 2.0f, TPointf{0, 0});
+  EXPECT_EQ(Rgb(*page, 170, 90), kGreen);
+  EXPECT_EQ(Rgb(*page, 20, 20), 0xFFFFFFu);
 }
 
 }  // namespace
