@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "library/imaging/Cimgman2.h"
 #include "library/imaging/engine/Engine.h"
 
@@ -49,13 +53,35 @@ inline std::uint32_t Mean(std::uint32_t pixel) {
   return (sum * 21846u) >> 16;
 }
 
-}  // namespace
-
-namespace quarvel {
-
-void FiltreSepiaPixels(std::uint32_t* pixels, std::size_t count) {
+void Sepia(std::uint32_t* pixels, std::size_t count) {
   Split(count, [pixels](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
+    std::size_t i = begin;
+#if defined(__SSE2__)
+    // Four pixels at a time. The channel sum sits in the low 16 bits of each 32-bit lane with
+    // zeros above, so one unsigned high multiply of 16-bit lanes gives the mean, and signed
+    // 16-bit minimums clamp the wrapped channels.
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128i third = _mm_set1_epi32(21846);
+    const __m128i redShift = _mm_set1_epi32(68);
+    const __m128i greenShift = _mm_set1_epi32(34);
+    const __m128i top = _mm_set1_epi32(255);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= end; i += 4) {
+      auto* at = reinterpret_cast<__m128i*>(pixels + i);
+      const __m128i p = _mm_loadu_si128(at);
+      const __m128i sum = _mm_add_epi32(
+          _mm_add_epi32(_mm_and_si128(p, byte), _mm_and_si128(_mm_srli_epi32(p, 8), byte)),
+          _mm_and_si128(_mm_srli_epi32(p, 16), byte));
+      const __m128i m = _mm_mulhi_epu16(sum, third);
+      const __m128i red = _mm_min_epi16(_mm_add_epi32(m, redShift), top);
+      const __m128i green = _mm_min_epi16(_mm_add_epi32(m, greenShift), top);
+      const __m128i out =
+          _mm_or_si128(_mm_or_si128(_mm_and_si128(p, alpha), _mm_slli_epi32(red, 16)),
+                       _mm_or_si128(_mm_slli_epi32(green, 8), m));
+      _mm_storeu_si128(at, out);
+    }
+#endif
+    for (; i < end; ++i) {
       const std::uint32_t p = pixels[i];
       const std::uint32_t m = Mean(p);
       // The byte additions wrap past 255; a wrapped channel is set to 255.
@@ -66,11 +92,11 @@ void FiltreSepiaPixels(std::uint32_t* pixels, std::size_t count) {
   });
 }
 
-}  // namespace quarvel
+}  // namespace
 
 void TIM2_Image::FiltreSepia() {
   std::size_t count = 0;
-  if (std::uint32_t* pixels = Pixels32(image_, count)) quarvel::FiltreSepiaPixels(pixels, count);
+  if (std::uint32_t* pixels = Pixels32(image_, count)) Sepia(pixels, count);
 }
 
 void TIM2_Image::FiltreNoirEtBlanc() {
