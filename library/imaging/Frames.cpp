@@ -149,7 +149,8 @@ TIM2_Image* TIM2_Image::AjouteCadre(TIM2_Image* frame, const AnsiString& setting
   }
   if (frame == nullptr || !frame->IsValid()) return nullptr;
 
-  // The frame at the canvas's size (a copy only when the size differs).
+  // The frame at the canvas's size. A copy is made only where the size changes: a copy to
+  // the same size would give the same pixels.
   const bool resize = withSettings ? (!fitFrameToPhoto || photoWidth != openingWidth ||
                                       photoHeight != openingHeight)
                                    : (frameWidth != canvasWidth || frameHeight != canvasHeight);
@@ -158,17 +159,19 @@ TIM2_Image* TIM2_Image::AjouteCadre(TIM2_Image* frame, const AnsiString& setting
   const int targetHeight =
       fitFrameToPhoto && withSettings ? static_cast<int>(photoHeight * sy) : canvasHeight;
   auto resized = [&](TIM2_Image* image) {
-    return std::unique_ptr<TIM2_Image>(image->Copy(targetWidth, targetHeight, 16, nullptr, 20));
+    return resize && (image->Width() != targetWidth || image->Height() != targetHeight)
+               ? std::unique_ptr<TIM2_Image>(
+                     image->Copy(targetWidth, targetHeight, 16, nullptr, 20))
+               : nullptr;
   };
-  std::unique_ptr<TIM2_Image> frameCopy;
-  if (resize) frameCopy = resized(frame);
+  const std::unique_ptr<TIM2_Image> frameCopy = resized(frame);
   TIM2_Image* shownFrame = frameCopy != nullptr ? frameCopy.get() : frame;
   im::Blend(Engine(canvas->image_), Engine(shownFrame->image_), kAlphaAtPosition, 255, 0, 0, 0);
   canvas->ReadInfo();
 
   if (withContours && !contours.empty() && FichierExiste(contours)) {
     if (std::unique_ptr<TIM2_Image> contour = LoadImage(contours)) {
-      if (resize) contour = resized(contour.get());
+      if (std::unique_ptr<TIM2_Image> copy = resized(contour.get())) contour = std::move(copy);
       if (contour->IsValid() && contour->BitColors() == 32) {
         if (canvas->BitColors() < 32 && canvasOwner != nullptr) {
           canvasOwner.reset(canvas->Increase(32));
