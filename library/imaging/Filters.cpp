@@ -193,6 +193,13 @@ void TIM2_Image::SetShadowColor(TColor& colour) {
 TColor TIM2_Image::FindCouleurFondVignette() {
   std::size_t count = 0;
   const std::uint32_t* pixels = Pixels32(image_, count);
+  // Other depths are opaque: counted as 32-bit pixels with full alpha.
+  im::Dib opaque;
+  const im::Dib* dib = im::Pixels(static_cast<im::ImageHandle>(image_));
+  if (pixels == nullptr && dib != nullptr && im::ToBgra(*dib, opaque)) {
+    pixels = reinterpret_cast<const std::uint32_t*>(opaque.bits.data());
+    count = static_cast<std::size_t>(opaque.Width()) * static_cast<std::size_t>(opaque.Height());
+  }
   std::size_t light = 0;
   std::size_t others = 0;
   if (pixels != nullptr) {

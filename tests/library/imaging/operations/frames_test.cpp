@@ -215,6 +215,11 @@ TEST(Thumbnails, BackgroundFollowsTheOpaquePixels) {
   EXPECT_EQ(clear->FindCouleurFondVignette(), 16777215);
   // Dark: white.
   EXPECT_EQ(Plain(4, 4, Bgra(240, 255, 255))->FindCouleurFondVignette(), 16777215);
+  // A 24-bit white picture is opaque throughout: black.
+  const std::unique_ptr<TIM2_Image> opaque(
+      Plain(4, 4, Bgra(255, 255, 255, 0))->Reduce(16777216, 0));
+  ASSERT_EQ(opaque->BitColors(), 24);
+  EXPECT_EQ(opaque->FindCouleurFondVignette(), 0);
 
   const auto holed =
       ImageOf(Picture(4, 2, [](int x, int) { return x == 0 ? 0u : Bgra(255, 255, 255); }));
