@@ -21,7 +21,7 @@ OPJ_SIZE_T ReadProc(void* out, OPJ_SIZE_T size, void* user) {
   auto* memory = static_cast<Memory*>(user);
   if (memory->at >= memory->data->size()) return static_cast<OPJ_SIZE_T>(-1);
   const std::size_t count = std::min<std::size_t>(size, memory->data->size() - memory->at);
-  std::memcpy(out, memory->data->data() + memory->at, count);
+  if (count > 0) std::memcpy(out, memory->data->data() + memory->at, count);
   memory->at += count;
   return count;
 }
