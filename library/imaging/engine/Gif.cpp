@@ -24,7 +24,7 @@ int ReadInput(GifFileType* gif, GifByteType* out, int length) {
   auto* source = static_cast<Source*>(gif->UserData);
   const std::size_t count =
       std::min<std::size_t>(static_cast<std::size_t>(length), source->data->size() - source->at);
-  std::memcpy(out, source->data->data() + source->at, count);
+  if (count > 0) std::memcpy(out, source->data->data() + source->at, count);
   source->at += count;
   return static_cast<int>(count);
 }

@@ -21,7 +21,7 @@ OPJ_SIZE_T ReadProc(void* out, OPJ_SIZE_T size, void* user) {
   auto* memory = static_cast<Memory*>(user);
   if (memory->at >= memory->data->size()) return static_cast<OPJ_SIZE_T>(-1);
   const std::size_t count = std::min<std::size_t>(size, memory->data->size() - memory->at);
-  std::memcpy(out, memory->data->data() + memory->at, count);
+  if (count > 0) std::memcpy(out, memory->data->data() + memory->at, count);
   memory->at += count;
   return count;
 }
@@ -113,7 +113,11 @@ bool ReadJp2(const Bytes& data, Page& page) {
   const std::int64_t width = std::int64_t{image->x1} - image->x0;
   const std::int64_t height = std::int64_t{image->y1} - image->y0;
   const unsigned count = image->numcomps;
-  if (count < 1 || count > 4 || !SizeAllowed(width, height, 32)) return false;
+  // OpenJPEG keeps every sample as a 32-bit integer: the limit counts those too.
+  if (count < 1 || count > 4 || !SizeAllowed(width, height, 32) ||
+      width * height * count * 4 > kMaxPixelBytes) {
+    return false;
+  }
   for (unsigned i = 0; i < count; ++i) {
     const opj_image_comp_t& component = image->comps[i];
     if (component.dx != 1 || component.dy != 1 || component.prec < 1 || component.prec > 16) {

@@ -52,6 +52,8 @@ bool Decompress(jpeg_decompress_struct& info, const Bytes& data, Page& page, int
   ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info.err);
   if (setjmp(errors.jump)) return false;
   jpeg_create_decompress(&info);
+  // Progressive files keep every coefficient in memory: bounded like the pixels.
+  info.mem->max_memory_to_use = kMaxPixelBytes;
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
   if (!SizeAllowed(info.image_width, info.image_height, 24)) return false;

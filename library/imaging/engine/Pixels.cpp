@@ -107,7 +107,7 @@ bool RotateWork(const Dib& source, double radians, const std::uint8_t fill[4], D
   if (from == nullptr || to == nullptr) return false;
   pixman_f_transform forward;
   pixman_f_transform_init_translate(&forward, -outWidth / 2, -outHeight / 2);
-  pixman_f_transform_rotate(&forward, nullptr, c, -s);
+  pixman_f_transform_rotate(&forward, nullptr, c, s);
   pixman_f_transform_translate(&forward, nullptr, w / 2, h / 2);
   pixman_transform transform;
   if (!pixman_transform_from_pixman_f_transform(&transform, &forward)) return false;

@@ -24,7 +24,7 @@ tmsize_t ReadProc(thandle_t handle, void* out, tmsize_t size) {
   if (size < 0 || memory->at > memory->data->size()) return 0;
   const std::size_t count =
       std::min(static_cast<std::size_t>(size), memory->data->size() - memory->at);
-  std::memcpy(out, memory->data->data() + memory->at, count);
+  if (count > 0) std::memcpy(out, memory->data->data() + memory->at, count);
   memory->at += count;
   return static_cast<tmsize_t>(count);
 }
@@ -35,7 +35,7 @@ tmsize_t WriteProc(thandle_t handle, void* in, tmsize_t size) {
   const std::size_t end = memory->at + static_cast<std::size_t>(size);
   if (end > static_cast<std::size_t>(kMaxPixelBytes) * 2) return 0;
   if (end > memory->data->size()) memory->data->resize(end);
-  std::memcpy(memory->data->data() + memory->at, in, static_cast<std::size_t>(size));
+  if (size > 0) std::memcpy(memory->data->data() + memory->at, in, static_cast<std::size_t>(size));
   memory->at = end;
   return size;
 }

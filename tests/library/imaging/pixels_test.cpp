@@ -116,6 +116,19 @@ TEST(EngineGeometry, RotationsFlipsAndStraightening) {
   EXPECT_EQ(At(quarter.get(), 0, 0), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(At(quarter.get(), 0, 2), (std::array<int, 4>{0, 0, 255, 255}));
 
+  // Any other angle turns the same way: just under a quarter turn, the blue end of a wide
+  // red-to-blue picture is at the top.
+  im::Dib bar = Solid(40, 10, 0, 0, 255);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 20; x < 40; ++x)
+      bar.Row(y)[3 * x] = 255, bar.Row(y)[3 * x + 2] = 0;
+  }
+  const ImagePtr nearQuarter(im::Rotate(ImagePtr(im::FromDib(bar)).get(), 8990, 0));
+  ASSERT_NE(nearQuarter, nullptr);
+  const int middle = im::Pixels(nearQuarter.get())->Width() / 2;
+  EXPECT_EQ(At(nearQuarter.get(), middle, 5)[0], 255);
+  EXPECT_EQ(At(nearQuarter.get(), middle, im::Pixels(nearQuarter.get())->Height() - 6)[2], 255);
+
   const ImagePtr big(im::FromDib(Solid(40, 20, 10, 10, 10)));
   const ImagePtr tilted(im::Rotate(big.get(), 4500, 0x00FF00));
   ASSERT_NE(tilted, nullptr);

@@ -65,7 +65,7 @@ bool Decodes(const std::string& harness, const std::vector<std::uint8_t>& bytes)
   return false;
 }
 
-TEST(ImageSeeds, EveryCommittedSeedDecodes) {
+TEST(ImageSeeds, GeneratedSeedsAreCommittedAndDecode) {
   const fs::path corpus = QUARVEL_FUZZ_CORPUS_DIR;
   if (std::getenv("QUARVEL_WRITE_IMAGE_SEEDS") != nullptr) {
     for (const auto& [name, bytes] : MakeSeeds()) {
