@@ -1,0 +1,128 @@
+// The DIB model: allocation within the limits, palette pixels, and depth conversions.
+#include <algorithm>
+
+#include "library/imaging/engine/Engine.h"
+
+namespace quarvel::imaging {
+
+bool SizeAllowed(std::int64_t width, std::int64_t height, int depth) {
+  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) return false;
+  return static_cast<std::int64_t>(Dib::RowBytes(width, depth)) * height <= kMaxPixelBytes;
+}
+
+bool Dib::Allocate(std::int64_t width, std::int64_t height, int depth) {
+  if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
+  if (!SizeAllowed(width, height, depth)) return false;
+  const int xRes = header.biXPelsPerMeter;
+  const int yRes = header.biYPelsPerMeter;
+  header = BITMAPINFOHEADER{};
+  header.biSize = sizeof(BITMAPINFOHEADER);
+  header.biWidth = static_cast<std::int32_t>(width);
+  header.biHeight = static_cast<std::int32_t>(height);
+  header.biPlanes = 1;
+  header.biBitCount = static_cast<std::uint16_t>(depth);
+  header.biCompression = BI_RGB;
+  header.biSizeImage = static_cast<std::uint32_t>(RowBytes(width, depth) * height);
+  header.biXPelsPerMeter = xRes;
+  header.biYPelsPerMeter = yRes;
+  palette.assign(depth <= 8 ? std::size_t{1} << depth : 0, RGBQUAD{});
+  header.biClrUsed = static_cast<std::uint32_t>(palette.size());
+  bits.assign(header.biSizeImage, 0);
+  return true;
+}
+
+std::vector<RGBQUAD> GreyPalette(int count) {
+  std::vector<RGBQUAD> palette(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const auto level = static_cast<std::uint8_t>(count > 1 ? i * 255 / (count - 1) : 0);
+    palette[static_cast<std::size_t>(i)] = RGBQUAD{level, level, level, 0};
+  }
+  return palette;
+}
+
+int IndexAt(const std::uint8_t* row, int x, int depth) {
+  switch (depth) {
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+    default:
+      return row[x];
+  }
+}
+
+void SetIndexAt(std::uint8_t* row, int x, int depth, int index) {
+  switch (depth) {
+    case 1: {
+      const int shift = 7 - (x & 7);
+      row[x >> 3] =
+          static_cast<std::uint8_t>((row[x >> 3] & ~(1 << shift)) | ((index & 1) << shift));
+      break;
+    }
+    case 4:
+      if (x & 1) {
+        row[x >> 1] = static_cast<std::uint8_t>((row[x >> 1] & 0xF0) | (index & 0x0F));
+      } else {
+        row[x >> 1] = static_cast<std::uint8_t>((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
+      }
+      break;
+    default:
+      row[x] = static_cast<std::uint8_t>(index);
+  }
+}
+
+namespace {
+
+// Calls pixel(x, y, b, g, r, a) for every pixel of a picture of any depth.
+template <typename F>
+void ForEachPixel(const Dib& source, F pixel) {
+  const int depth = source.Depth();
+  for (int y = 0; y < source.Height(); ++y) {
+    const std::uint8_t* row = source.Row(y);
+    for (int x = 0; x < source.Width(); ++x) {
+      if (depth <= 8) {
+        const auto index = static_cast<std::size_t>(IndexAt(row, x, depth));
+        const RGBQUAD c = index < source.palette.size() ? source.palette[index] : RGBQUAD{};
+        pixel(x, y, c.rgbBlue, c.rgbGreen, c.rgbRed, std::uint8_t{255});
+      } else if (depth == 24) {
+        const std::uint8_t* p = row + 3 * x;
+        pixel(x, y, p[0], p[1], p[2], std::uint8_t{255});
+      } else {
+        const std::uint8_t* p = row + 4 * x;
+        pixel(x, y, p[0], p[1], p[2], p[3]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool ToBgra(const Dib& source, Dib& out) {
+  Dib result;
+  result.header.biXPelsPerMeter = source.header.biXPelsPerMeter;
+  result.header.biYPelsPerMeter = source.header.biYPelsPerMeter;
+  if (!result.Allocate(source.Width(), source.Height(), 32)) return false;
+  ForEachPixel(source,
+               [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
+                 std::uint8_t* p = result.Row(y) + 4 * x;
+                 p[0] = b, p[1] = g, p[2] = r, p[3] = a;
+               });
+  out = std::move(result);
+  return true;
+}
+
+bool ToBgr(const Dib& source, Dib& out) {
+  Dib result;
+  result.header.biXPelsPerMeter = source.header.biXPelsPerMeter;
+  result.header.biYPelsPerMeter = source.header.biYPelsPerMeter;
+  if (!result.Allocate(source.Width(), source.Height(), 24)) return false;
+  ForEachPixel(source,
+               [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t) {
+                 std::uint8_t* p = result.Row(y) + 3 * x;
+                 p[0] = b, p[1] = g, p[2] = r;
+               });
+  out = std::move(result);
+  return true;
+}
+
+}  // namespace quarvel::imaging

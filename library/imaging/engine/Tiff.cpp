@@ -1,0 +1,280 @@
+// TIFF through libtiff over memory. Each directory is a page. 8-bit grey and palette strips
+// stay 8-bit palette pictures; everything else goes through libtiff's RGBA reader and becomes
+// 24-bit, or 32-bit when the file has an alpha sample.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "library/imaging/engine/Engine.h"
+
+namespace quarvel::imaging::codec {
+namespace {
+
+constexpr int kMaxPages = 65535;
+
+struct Memory {
+  Bytes* data;
+  std::size_t at;
+};
+
+tmsize_t ReadProc(thandle_t handle, void* out, tmsize_t size) {
+  auto* memory = static_cast<Memory*>(handle);
+  if (size < 0 || memory->at > memory->data->size()) return 0;
+  const std::size_t count =
+      std::min(static_cast<std::size_t>(size), memory->data->size() - memory->at);
+  if (count > 0) std::memcpy(out, memory->data->data() + memory->at, count);
+  memory->at += count;
+  return static_cast<tmsize_t>(count);
+}
+
+tmsize_t WriteProc(thandle_t handle, void* in, tmsize_t size) {
+  auto* memory = static_cast<Memory*>(handle);
+  if (size < 0) return 0;
+  const std::size_t end = memory->at + static_cast<std::size_t>(size);
+  if (end > static_cast<std::size_t>(kMaxPixelBytes) * 2) return 0;
+  if (end > memory->data->size()) memory->data->resize(end);
+  if (size > 0) std::memcpy(memory->data->data() + memory->at, in, static_cast<std::size_t>(size));
+  memory->at = end;
+  return size;
+}
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
+  auto* memory = static_cast<Memory*>(handle);
+  const std::size_t base = whence == SEEK_CUR   ? memory->at
+                           : whence == SEEK_END ? memory->data->size()
+                                                : 0;
+  const toff_t target = base + offset;
+  if (target > static_cast<toff_t>(kMaxPixelBytes) * 2) return static_cast<toff_t>(-1);
+  memory->at = static_cast<std::size_t>(target);
+  return target;
+}
+
+int CloseProc(thandle_t) {
+  return 0;
+}
+toff_t SizeProc(thandle_t handle) {
+  return static_cast<Memory*>(handle)->data->size();
+}
+int MapProc(thandle_t, void**, toff_t*) {
+  return 0;
+}
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+int Quiet(TIFF*, void*, const char*, const char*, va_list) {
+  return 1;
+}
+
+struct CloseTiff {
+  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using TiffPointer = std::unique_ptr<TIFF, CloseTiff>;
+
+TiffPointer Open(Memory& memory, const char* mode) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (options == nullptr) return nullptr;
+  TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxPixelBytes));
+  TiffPointer tiff(TIFFClientOpenExt("memory", mode, &memory, ReadProc, WriteProc, SeekProc,
+                                     CloseProc, SizeProc, MapProc, UnmapProc, options));
+  TIFFOpenOptionsFree(options);
+  return tiff;
+}
+
+void ReadResolution(TIFF* tiff, Dib& dib) {
+  float x = 0, y = 0;
+  std::uint16_t unit = RESUNIT_INCH;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+  if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) &&
+      (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && x > 0 && y > 0 && x < 1e6f &&
+      y < 1e6f) {
+    const double perMetre = unit == RESUNIT_INCH ? 10000.0 / 254.0 : 100.0;
+    dib.header.biXPelsPerMeter = static_cast<std::int32_t>(x * perMetre + 0.5);
+    dib.header.biYPelsPerMeter = static_cast<std::int32_t>(y * perMetre + 0.5);
+  }
+}
+
+bool ReadCurrent(TIFF* tiff, Page& page) {
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t samples = 1, bits = 1, photometric = 0, planar = PLANARCONFIG_CONTIG;
+  std::uint16_t extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height)) {
+    return false;
+  }
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+  if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) photometric = PHOTOMETRIC_MINISWHITE;
+  Dib& dib = page.dib;
+  ReadResolution(tiff, dib);
+  const bool paletteStrips =
+      samples == 1 && bits == 8 && !TIFFIsTiled(tiff) &&
+      (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
+       photometric == PHOTOMETRIC_PALETTE);
+  if (paletteStrips) {
+    if (!dib.Allocate(width, height, 8)) return false;
+    if (photometric == PHOTOMETRIC_PALETTE) {
+      std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+      if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
+      for (std::size_t i = 0; i < 256; ++i) {
+        dib.palette[i] = RGBQUAD{static_cast<std::uint8_t>(blue[i] >> 8),
+                                 static_cast<std::uint8_t>(green[i] >> 8),
+                                 static_cast<std::uint8_t>(red[i] >> 8), 0};
+      }
+    } else {
+      dib.palette = GreyPalette(256);
+      if (photometric == PHOTOMETRIC_MINISWHITE)
+        std::reverse(dib.palette.begin(), dib.palette.end());
+    }
+    if (TIFFScanlineSize(tiff) < static_cast<tmsize_t>(width)) return false;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+    for (std::uint32_t y = 0; y < height; ++y) {
+      if (TIFFReadScanline(tiff, line.data(), y, 0) < 0) return false;
+      std::memcpy(dib.Row(static_cast<int>(y)), line.data(), width);
+    }
+    return true;
+  }
+  const bool alpha = extraCount > 0 && extra != nullptr &&
+                     (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+  if (!SizeAllowed(width, height, 32)) return false;
+  if (photometric == PHOTOMETRIC_RGB && bits == 8 && planar == PLANARCONFIG_CONTIG &&
+      !TIFFIsTiled(tiff) && (samples == 3 || (samples == 4 && alpha))) {
+    // Plain RGB and RGBA strips are read as they are: the RGBA reader would premultiply
+    // unassociated alpha and lose the colour of clear pixels.
+    if (!dib.Allocate(width, height, samples * 8)) return false;
+    if (TIFFScanlineSize(tiff) < static_cast<tmsize_t>(width) * samples) return false;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+    for (std::uint32_t y = 0; y < height; ++y) {
+      if (TIFFReadScanline(tiff, line.data(), y, 0) < 0) return false;
+      std::uint8_t* out = dib.Row(static_cast<int>(y));
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = line.data() + samples * x;
+        out[samples * x] = p[2];
+        out[samples * x + 1] = p[1];
+        out[samples * x + 2] = p[0];
+        if (samples == 4) out[samples * x + 3] = p[3];
+      }
+    }
+    if (alpha) page.tags["ALPHA"] = {1, 0, 0, 0};
+    return true;
+  }
+  std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
+  if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+    return false;
+  }
+  if (!dib.Allocate(width, height, alpha ? 32 : 24)) return false;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    std::uint8_t* out = dib.Row(static_cast<int>(y));
+    const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * width;
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t pixel = in[x];
+      std::uint8_t* p = out + (alpha ? 4 : 3) * x;
+      p[0] = static_cast<std::uint8_t>(TIFFGetB(pixel));
+      p[1] = static_cast<std::uint8_t>(TIFFGetG(pixel));
+      p[2] = static_cast<std::uint8_t>(TIFFGetR(pixel));
+      if (alpha) p[3] = static_cast<std::uint8_t>(TIFFGetA(pixel));
+    }
+  }
+  if (alpha) {
+    // The RGBA reader gives premultiplied colours.
+    for (std::size_t i = 0; i + 3 < dib.bits.size(); i += 4) {
+      const int a = dib.bits[i + 3];
+      if (a == 0 || a == 255) continue;
+      for (int c = 0; c < 3; ++c) {
+        dib.bits[i + c] =
+            static_cast<std::uint8_t>(std::min(255, (dib.bits[i + c] * 255 + a / 2) / a));
+      }
+    }
+    page.tags["ALPHA"] = {1, 0, 0, 0};
+  }
+  return true;
+}
+
+bool WriteDirectory(TIFF* tiff, const Dib& dib, const WriteSettings& settings) {
+  Dib converted;
+  const Dib* source = &dib;
+  if (dib.Depth() < 8) {
+    if (!ToPalette8(dib, 256, 0, converted)) return false;
+    source = &converted;
+  }
+  const int depth = source->Depth();
+  const std::uint16_t samples = depth == 8 ? 1 : depth == 24 ? 3 : 4;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(source->Width()));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(source->Height()));
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION,
+               settings.compress ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_NONE);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+  if (source->header.biXPelsPerMeter > 0 && source->header.biYPelsPerMeter > 0) {
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, source->header.biXPelsPerMeter / 100.0f);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, source->header.biYPelsPerMeter / 100.0f);
+  }
+  std::vector<std::uint16_t> colours;
+  if (depth == 8) {
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+    colours.assign(3 * 256, 0);
+    for (std::size_t i = 0; i < 256 && i < source->palette.size(); ++i) {
+      colours[i] = static_cast<std::uint16_t>(source->palette[i].rgbRed * 257);
+      colours[256 + i] = static_cast<std::uint16_t>(source->palette[i].rgbGreen * 257);
+      colours[512 + i] = static_cast<std::uint16_t>(source->palette[i].rgbBlue * 257);
+    }
+    TIFFSetField(tiff, TIFFTAG_COLORMAP, colours.data(), colours.data() + 256,
+                 colours.data() + 512);
+  } else {
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    if (samples == 4) {
+      const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+      TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+  }
+  std::vector<std::uint8_t> line(source->Stride());
+  for (int y = 0; y < source->Height(); ++y) {
+    std::memcpy(line.data(), source->Row(y), source->Stride());
+    if (samples > 1) {
+      for (int x = 0; x < source->Width(); ++x)
+        std::swap(line[samples * x], line[samples * x + 2]);
+    }
+    if (TIFFWriteScanline(tiff, line.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+  }
+  return TIFFWriteDirectory(tiff) != 0;
+}
+
+}  // namespace
+
+bool ReadTiff(const Bytes& data, int page, Page& out, int* pageCount) {
+  Memory memory{const_cast<Bytes*>(&data), 0};
+  const TiffPointer tiff = Open(memory, "rm");
+  if (tiff == nullptr || page < 0) return false;
+  if (pageCount != nullptr) {
+    int count = 0;
+    do {
+      if (++count > kMaxPages) return false;
+    } while (TIFFReadDirectory(tiff.get()));
+    *pageCount = count;
+  }
+  if (!TIFFSetDirectory(tiff.get(), static_cast<tdir_t>(page))) return false;
+  return ReadCurrent(tiff.get(), out);
+}
+
+bool WriteTiff(const Dib& dib, const WriteSettings& settings, const Bytes& previous, Bytes& out) {
+  if (!dib.Valid()) return false;
+  Bytes buffer = previous;
+  Memory memory{&buffer, 0};
+  {
+    const TiffPointer tiff = Open(memory, previous.empty() ? "w" : "a");
+    if (tiff == nullptr || !WriteDirectory(tiff.get(), dib, settings)) return false;
+  }
+  out.insert(out.end(), buffer.begin(), buffer.end());
+  return true;
+}
+
+}  // namespace quarvel::imaging::codec
