@@ -17,31 +17,36 @@
 
 #include "platform/core/Types.h"
 
-using BOOL = int;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = unsigned int;
-using WCHAR = char16_t;  // a UTF-16 unit, as on Windows
-using COLORREF = DWORD;  // 0x00BBGGRR
+using BOOL = int;             // nonzero: true; the functions return 0 when they fail
+using BYTE = std::uint8_t;    // 8 bits, unsigned
+using WORD = std::uint16_t;   // 16 bits, unsigned
+using DWORD = std::uint32_t;  // 32 bits, unsigned
+using LONG = std::int32_t;    // 32 bits, signed, as on Windows (not the host's long)
+using UINT = unsigned int;    // 32 bits, unsigned
+using WCHAR = char16_t;       // a UTF-16 unit, as on Windows
+using COLORREF = DWORD;       // 0x00BBGGRR
 
 struct HDC__;
 struct HPEN__;
 struct HBRUSH__;
 struct HFONT__;
 struct HRGN__;
+
+// Handles: opaque, never dereferenced by callers; null is the invalid handle.
 using HDC = HDC__*;
 using HPEN = HPEN__*;
 using HBRUSH = HBRUSH__*;
 using HFONT = HFONT__*;
 using HRGN = HRGN__*;
-using HGDIOBJ = void*;
+using HGDIOBJ = void*;  // any of the pen, brush, font and region handles
 
+// A COLORREF from its red, green and blue parts (0 to 255 each).
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
          (static_cast<COLORREF>(b) << 16);
 }
+
+// The red, green and blue parts of a COLORREF; the top byte is ignored.
 constexpr BYTE GetRValue(COLORREF c) {
   return static_cast<BYTE>(c & 0xFF);
 }
@@ -52,108 +57,117 @@ constexpr BYTE GetBValue(COLORREF c) {
   return static_cast<BYTE>((c >> 16) & 0xFF);
 }
 
+// Length of a face name buffer in characters, terminating zero included.
 constexpr int LF_FACESIZE = 32;
 
+// A logical font with a face name in the ANSI code page; CreateFontIndirectA converts it to
+// LOGFONTW.
 struct LOGFONTA {
-  LONG lfHeight;  // < 0: character height in pixels; > 0: cell height; 0: default size
-  LONG lfWidth;
-  LONG lfEscapement;  // tenths of a degree, counter-clockwise
-  LONG lfOrientation;
-  LONG lfWeight;  // 0 (default) or 1 to 1000; 400 normal, 700 bold
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
+  LONG lfHeight;          // < 0: character height in pixels; > 0: cell height; 0: default size
+  LONG lfWidth;           // average character width; kept, the face keeps its own proportions
+  LONG lfEscapement;      // tenths of a degree, counter-clockwise
+  LONG lfOrientation;     // tenths of a degree; kept, glyphs turn with lfEscapement
+  LONG lfWeight;          // 0 (default) or 1 to 1000; 400 normal, 700 bold
+  BYTE lfItalic;          // nonzero: italic
+  BYTE lfUnderline;       // nonzero: underlined
+  BYTE lfStrikeOut;       // nonzero: struck out
+  BYTE lfCharSet;         // character set number; kept and given back by GetTextMetrics
+  BYTE lfOutPrecision;    // kept, not used to choose the face
+  BYTE lfClipPrecision;   // kept, not used when drawing
+  BYTE lfQuality;         // kept; text is always drawn without antialiasing
   BYTE lfPitchAndFamily;  // bits 0-1: 1 fixed, 2 variable
-  char lfFaceName[LF_FACESIZE];
+  char lfFaceName[LF_FACESIZE];  // zero-terminated; longer names are cut to LF_FACESIZE - 1
 };
 
+// A logical font with a UTF-16 face name; the fields mean what they mean in LOGFONTA.
 struct LOGFONTW {
-  LONG lfHeight;
-  LONG lfWidth;
-  LONG lfEscapement;
-  LONG lfOrientation;
-  LONG lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
-  BYTE lfPitchAndFamily;
-  WCHAR lfFaceName[LF_FACESIZE];
+  LONG lfHeight;          // as in LOGFONTA
+  LONG lfWidth;           // average character width; kept, the face keeps its own proportions
+  LONG lfEscapement;      // tenths of a degree, counter-clockwise
+  LONG lfOrientation;     // tenths of a degree; kept, glyphs turn with lfEscapement
+  LONG lfWeight;          // 0 (default) or 1 to 1000; 400 normal, 700 bold
+  BYTE lfItalic;          // nonzero: italic
+  BYTE lfUnderline;       // nonzero: underlined
+  BYTE lfStrikeOut;       // nonzero: struck out
+  BYTE lfCharSet;         // character set number; kept and given back by GetTextMetrics
+  BYTE lfOutPrecision;    // kept, not used to choose the face
+  BYTE lfClipPrecision;   // kept, not used when drawing
+  BYTE lfQuality;         // kept; text is always drawn without antialiasing
+  BYTE lfPitchAndFamily;  // bits 0-1: 1 fixed, 2 variable
+  WCHAR lfFaceName[LF_FACESIZE];  // zero-terminated; longer names are cut to LF_FACESIZE - 1
 };
 
 static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA keeps the Windows layout");
 static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW keeps the Windows layout");
 
-constexpr int FW_NORMAL = 400;
-constexpr int FW_BOLD = 700;
-constexpr BYTE FIXED_PITCH = 1;
-constexpr BYTE VARIABLE_PITCH = 2;
+constexpr int FW_NORMAL = 400;      // lfWeight of a regular face
+constexpr int FW_BOLD = 700;        // lfWeight of a bold face
+constexpr BYTE FIXED_PITCH = 1;     // lfPitchAndFamily: every character as wide as the others
+constexpr BYTE VARIABLE_PITCH = 2;  // lfPitchAndFamily: proportional characters
 
+// Metrics of the font selected into a device context, in pixels, as GetTextMetricsA fills them.
 struct TEXTMETRICA {
-  LONG tmHeight;  // ascent + descent
-  LONG tmAscent;
-  LONG tmDescent;
-  LONG tmInternalLeading;  // tmHeight minus the character height
-  LONG tmExternalLeading;
-  LONG tmAveCharWidth;
-  LONG tmMaxCharWidth;
-  LONG tmWeight;
-  LONG tmOverhang;
+  LONG tmHeight;            // ascent + descent
+  LONG tmAscent;            // from the baseline up to the top of the cell
+  LONG tmDescent;           // from the baseline down to the bottom of the cell
+  LONG tmInternalLeading;   // tmHeight minus the character height
+  LONG tmExternalLeading;   // extra space the font asks for between lines
+  LONG tmAveCharWidth;      // average width of a character
+  LONG tmMaxCharWidth;      // width of the widest character
+  LONG tmWeight;            // the font's lfWeight; FW_NORMAL when it asked for the default
+  LONG tmOverhang;          // always 0: slanted and bold faces need no extra width here
   LONG tmDigitizedAspectX;  // dots per inch of the device
-  LONG tmDigitizedAspectY;
-  BYTE tmFirstChar;
-  BYTE tmLastChar;
-  BYTE tmDefaultChar;
-  BYTE tmBreakChar;
-  BYTE tmItalic;
-  BYTE tmUnderlined;
-  BYTE tmStruckOut;
-  BYTE tmPitchAndFamily;
-  BYTE tmCharSet;
+  LONG tmDigitizedAspectY;  // dots per inch of the device, vertically
+  BYTE tmFirstChar;         // first character of the font: always a space (0x20)
+  BYTE tmLastChar;          // last character reported: 0xFF
+  BYTE tmDefaultChar;       // character drawn in place of a missing one: '?'
+  BYTE tmBreakChar;         // character that separates words: a space (0x20)
+  BYTE tmItalic;            // 1 for an italic font
+  BYTE tmUnderlined;        // 1 for an underlined font
+  BYTE tmStruckOut;         // 1 for a struck-out font
+  BYTE tmPitchAndFamily;    // bit 0 set: variable pitch (Windows' inverted meaning); clear: fixed
+  BYTE tmCharSet;           // the font's lfCharSet
 };
 
+// The same metrics as TEXTMETRICA with UTF-16 characters (GetTextMetricsW).
 struct TEXTMETRICW {
-  LONG tmHeight;
-  LONG tmAscent;
-  LONG tmDescent;
-  LONG tmInternalLeading;
-  LONG tmExternalLeading;
-  LONG tmAveCharWidth;
-  LONG tmMaxCharWidth;
-  LONG tmWeight;
-  LONG tmOverhang;
-  LONG tmDigitizedAspectX;
-  LONG tmDigitizedAspectY;
-  WCHAR tmFirstChar;
-  WCHAR tmLastChar;
-  WCHAR tmDefaultChar;
-  WCHAR tmBreakChar;
-  BYTE tmItalic;
-  BYTE tmUnderlined;
-  BYTE tmStruckOut;
-  BYTE tmPitchAndFamily;
-  BYTE tmCharSet;
+  LONG tmHeight;            // ascent + descent
+  LONG tmAscent;            // from the baseline up to the top of the cell
+  LONG tmDescent;           // from the baseline down to the bottom of the cell
+  LONG tmInternalLeading;   // tmHeight minus the character height
+  LONG tmExternalLeading;   // extra space the font asks for between lines
+  LONG tmAveCharWidth;      // average width of a character
+  LONG tmMaxCharWidth;      // width of the widest character
+  LONG tmWeight;            // the font's lfWeight; FW_NORMAL when it asked for the default
+  LONG tmOverhang;          // always 0: slanted and bold faces need no extra width here
+  LONG tmDigitizedAspectX;  // dots per inch of the device
+  LONG tmDigitizedAspectY;  // dots per inch of the device, vertically
+  WCHAR tmFirstChar;        // first character of the font: always a space (0x20)
+  WCHAR tmLastChar;         // last character reported: 0xFF
+  WCHAR tmDefaultChar;      // character drawn in place of a missing one: '?'
+  WCHAR tmBreakChar;        // character that separates words: a space (0x20)
+  BYTE tmItalic;            // 1 for an italic font
+  BYTE tmUnderlined;        // 1 for an underlined font
+  BYTE tmStruckOut;         // 1 for a struck-out font
+  BYTE tmPitchAndFamily;    // bit 0 set: variable pitch (Windows' inverted meaning); clear: fixed
+  BYTE tmCharSet;           // the font's lfCharSet
 };
 
+// The text metrics record of the wide interface.
 using TEXTMETRIC = TEXTMETRICW;
 
+// A pen's logical record, as GetObject gives it.
 struct LOGPEN {
-  UINT lopnStyle;
-  POINT lopnWidth;  // x is the width
-  COLORREF lopnColor;
+  UINT lopnStyle;      // one of the PS_ styles
+  POINT lopnWidth;     // x is the width
+  COLORREF lopnColor;  // the pen's colour
 };
 
+// A brush description, as ExtCreatePen takes it.
 struct LOGBRUSH {
-  UINT lbStyle;
-  COLORREF lbColor;
-  std::uintptr_t lbHatch;
+  UINT lbStyle;            // BS_SOLID or BS_NULL
+  COLORREF lbColor;        // the colour of a solid brush
+  std::uintptr_t lbHatch;  // hatch style; hatched brushes are not drawn on this host
 };
 
 // Pen styles (the low four bits of a style; ExtCreatePen's other bits are accepted and ignored).
@@ -175,11 +189,13 @@ constexpr int R2_XORPEN = 7;
 constexpr int R2_NOTXORPEN = 10;
 constexpr int R2_COPYPEN = 13;
 
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
+// Background modes of SetBkMode.
+constexpr int TRANSPARENT = 1;  // text and dashed lines leave the background as it is
+constexpr int OPAQUE = 2;       // the gaps are filled with the background colour
 
-constexpr int ALTERNATE = 1;
-constexpr int WINDING = 2;
+// Fill modes of CreatePolygonRgn.
+constexpr int ALTERNATE = 1;  // even-odd rule: a point is inside when a ray crosses an odd count
+constexpr int WINDING = 2;    // nonzero winding rule: every enclosed part is inside
 
 // Stock objects.
 constexpr int WHITE_BRUSH = 0;
@@ -230,9 +246,14 @@ COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
 int GetDeviceCaps(HDC dc, int index);
 
+// Moves the current position without drawing; `previous` (may be null) receives the old one.
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
+// The current position, where LineTo, PolylineTo and PolyBezierTo start.
 BOOL GetCurrentPositionEx(HDC dc, POINT* position);
+// A line with the current pen from the current position to (x, y), last pixel left out; the
+// current position moves to (x, y).
 BOOL LineTo(HDC dc, int x, int y);
+// Lines through the points (at least two), last pixel left out; the current position stays.
 BOOL Polyline(HDC dc, const POINT* points, int count);
 // Lines from the current position through the points; the current position ends on the last.
 BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);
@@ -252,4 +273,5 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 BOOL EqualRect(const RECT* a, const RECT* b);
 BOOL PtInRect(const RECT* r, POINT p);
 
+// The size asked for by an SM_ index, in pixels; 0 for an index this host does not answer.
 int GetSystemMetrics(int index);
