@@ -114,7 +114,11 @@ def convert(lines):
         run = lines[first:i]
         if is_group(run):
             out[first] = re.sub(r"^(\s*)", r"\1/**@{*/ ", out[first], count=1)
-            out[i - 1] = out[i - 1] + " /**@}*/"
+            # Closed before a trailing comment, which would otherwise swallow the marker.
+            last = out[i - 1]
+            cut = last.find(" ///<")
+            cut = len(last) if cut < 0 else cut
+            out[i - 1] = last[:cut] + " /**@}*/" + last[cut:]
     return out
 
 

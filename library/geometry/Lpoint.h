@@ -12,31 +12,33 @@
 
 // A point in fractional layout units.
 struct TPointf {
-  float x;
-  float y;
+  float x;  // horizontal, growing to the right
+  float y;  // vertical, growing downwards
 };
 
 // A point of the same shape as TPointf, used by the float rotation and the mixed operators.
 struct TFPoint {
-  float x;
-  float y;
+  float x;  // horizontal, growing to the right
+  float y;  // vertical, growing downwards
 };
 
 // A rectangle in fractional layout units. The edges are stored in the order left, top,
 // bottom, right; every constructor takes left, top, right, bottom. The default constructor
 // leaves the edges unset.
 struct TRectf {
-  float left;
-  float top;
+  float left;    // the left edge
+  float top;     // the top edge
   float bottom;  // stored before right
-  float right;
+  float right;   // the right edge
 
   TRectf() = default;
   TRectf(const TRect& r);  // NOLINT: implicit, as the framework's
+  // The rectangle from its top-left and bottom-right corners, or from its four edges.
   TRectf(const TPoint& topLeft, const TPoint& bottomRight);
   TRectf(const TPointf& topLeft, const TPointf& bottomRight);
   constexpr TRectf(float l, float t, float r, float b) : left(l), top(t), bottom(b), right(r) {}
 
+  // right - left and bottom - top: negative for an inverted rectangle.
   constexpr float Width() const { return right - left; }
   constexpr float Height() const { return bottom - top; }
   // Each edge rounded to nearest, halves to even.
@@ -46,6 +48,7 @@ struct TRectf {
   // Exact comparison of the four edges.
   bool operator==(const TRectf& other) const;
   bool operator!=(const TRectf& other) const { return !(*this == other); }
+  // The centre point, (left + Width() / 2, top + Height() / 2).
   TPointf GetCentre() const;
   // Moves the rectangle so that its centre is p, keeping its size.
   void SetCentre(TPointf p);
@@ -58,27 +61,34 @@ struct TRectf {
 // A persistent float point; class name "TPOINT".
 class TPOINT : public TPersistent {
  public:
+  // The point (ax, ay).
   TPOINT(float ax, float ay) : x(ax), y(ay) {}
+  // The point as a TPointf value.
   TPointf GetTPoint() const { return TPointf{x, y}; }
+  // Takes x and y from `p`.
   TPOINT& operator=(const TPointf& p);
   // Copies x and y from a TPOINT; any other source, or none, changes nothing.
   void Assign(TPersistent* Source) override;
 
-  float x;
-  float y;
+  float x;  // horizontal, growing to the right
+  float y;  // vertical, growing downwards
 };
 
 // A persistent float rectangle, edges stored left, top, right, bottom; class name "TRECT".
 class TRECT : public TPersistent {
  public:
+  // The rectangle of the four edges left, top, right, bottom, or of an integer rectangle.
   TRECT(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
   explicit TRECT(TRect r);
   // A copy of `other` (a null one gives an empty rectangle at the origin).
   explicit TRECT(TRECT* other);
 
+  // The rectangle as a TRectf value.
   TRectf GetTRect() const { return TRectf(left, top, right, bottom); }
+  // right - left and bottom - top: negative for an inverted rectangle.
   float Width() const { return right - left; }
   float Height() const { return bottom - top; }
+  // Takes the four edges of `r`.
   TRECT& operator=(const TRectf& r);
   // Copies the four edges of `other`; a null one changes nothing.
   void Copier(TRECT* other);
@@ -90,13 +100,14 @@ class TRECT : public TPersistent {
   TRECT* operator+(const TPoint& d) const;
   // Adds d's left, top, right and bottom to this rectangle's, in place.
   void Operation(TRectf d);
+  // The centre point; setting it moves the rectangle, keeping its size.
   TPointf GetCentre() const;
   void SetCentre(TPointf p);
 
-  float left;
-  float top;
-  float right;
-  float bottom;
+  float left;    // the left edge
+  float top;     // the top edge
+  float right;   // the right edge
+  float bottom;  // the bottom edge
 };
 
 // p = p * zoom - origin (+ offset * zoom when offset is given), computed in floating point and
@@ -115,6 +126,7 @@ RECT operator*(RECT r, float f);
 POINT operator*(POINT p, float f);
 // Each product first stored as a 32-bit float, then truncated.
 TPoint operator*(TPoint p, float f);
+// Component by component, in integers.
 TPoint operator*(TPoint a, TPoint b);
 TPoint operator+(TPoint a, TPoint b);
 TPoint operator-(TPoint a, TPoint b);
@@ -126,6 +138,7 @@ TPoint operator-(TPoint p, TFPoint d);
 RECT operator+(RECT r, TPoint d);
 TRect operator+(TRect r, TPoint d);
 TRect operator-(TRect r, TPoint d);
+// Exact comparison of x and y.
 bool operator==(POINT a, POINT b);
 bool operator!=(TPoint a, TPoint b);
 // The platform's EqualRect.
