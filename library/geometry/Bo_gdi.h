@@ -19,9 +19,11 @@
 
 // --- Float points and rectangles ---
 
+// The integer rectangle's edges as floats.
 TRectf RectToRectf(TRect r);
 // The smallest rectangle holding both.
 TRectf CalculBoundingRect(TRectf a, TRectf b);
+// The middle of the segment from a to b.
 TPointf GetLineCenter(TPointf a, TPointf b);
 // The angle in radians of the line from a to b, the y axis pointing down:
 // -atan((b.y - a.y) / (b.x - a.x)); a vertical line gives +1.570795 upward (b.y <= a.y) and
@@ -34,28 +36,28 @@ TPointf GetPointRot(TPointf p, TPointf centre, double angle);
 
 // The 16-bit logical font: five 16-bit fields, eight bytes, a 32-byte face name.
 struct tagLOGFONT16 {
-  std::int16_t lfHeight;
-  std::int16_t lfWidth;
-  std::int16_t lfEscapement;
-  std::int16_t lfOrientation;
-  std::int16_t lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
-  BYTE lfPitchAndFamily;
-  char lfFaceName[LF_FACESIZE];
+  std::int16_t lfHeight;         // < 0: character height; > 0: cell height; 0: default size
+  std::int16_t lfWidth;          // average character width
+  std::int16_t lfEscapement;     // tenths of a degree, counter-clockwise
+  std::int16_t lfOrientation;    // tenths of a degree
+  std::int16_t lfWeight;         // 0 (default) or 1 to 1000; 400 normal, 700 bold
+  BYTE lfItalic;                 // nonzero: italic
+  BYTE lfUnderline;              // nonzero: underlined
+  BYTE lfStrikeOut;              // nonzero: struck out
+  BYTE lfCharSet;                // character set number
+  BYTE lfOutPrecision;           // output precision
+  BYTE lfClipPrecision;          // clipping precision
+  BYTE lfQuality;                // output quality
+  BYTE lfPitchAndFamily;         // bits 0-1: 1 fixed, 2 variable
+  char lfFaceName[LF_FACESIZE];  // zero-terminated face name
 };
 static_assert(sizeof(tagLOGFONT16) == 50, "the 16-bit logical font keeps its layout");
 
 // A logical font with its colour. By default: height -16, weight 400, face "Arial", colour
 // 65535 (yellow), every other field 0.
 struct TLogFontColor {
-  LOGFONTW LogFont;
-  TColor Color;
+  LOGFONTW LogFont;  // the logical font
+  TColor Color;      // the colour its text is drawn in
 
   TLogFontColor();
   // The logical font and colour of a framework font (SetFont).
@@ -78,7 +80,10 @@ void SetFont(const TFont* font, TColor& colour, LOGFONTW& lf);
 // underline and strike-out when their byte is 1, pitch fixed (bit 1) or variable (bit 2)
 // else unchanged, and the colour.
 void GetFont(TFont* font, const TColor& colour, const LOGFONTW& lf);
+// SetFont into `out`'s logical font and colour.
 void Font_to_LogFontColor(const TFont* font, TLogFontColor& out);
+// Gives `font` the colour and a platform font made from `in`'s logical font; a null font is
+// left alone.
 void LogFontColor_to_Font(TFont* font, const TLogFontColor& in);
 // Creates a font from lf, selects it into the canvas's device context and returns the font it
 // replaces (give it back with FixeEtSupprimeFont). The second form sets the text colour first.
@@ -107,12 +112,18 @@ void SelectModeEsquisse(TCanvas* canvas);
 
 // --- Text and font metrics, in page units ---
 
+// The canvas font's cell height (ascent + descent) in page units; 0 without a canvas.
 int CalcHauteurPolice(TCanvas* canvas, float zoom);
+// The canvas font's ascent (top of the cell to the baseline) in page units; 0 without a canvas.
 int CalcHautBaseline(TCanvas* canvas, float zoom);
+// The cell height plus the internal and external leading, in page units; 0 without a canvas.
 int CalcHauteurGlobalePolice(TCanvas* canvas, float zoom);
+// The canvas font's average character width in page units; 0 without a canvas.
 int CalcLargeurMoyennePolice(TCanvas* canvas, float zoom);
 // (height + internal and external leading) * dots per inch / 72, in whole pixels.
 int CalcHauteurControl(TCanvas* canvas);
+// The size of the text in page units with the canvas's font (a null text measures as empty); 0 x 0
+// without a canvas.
 TSize CalcTailleTexte(TCanvas* canvas, const char* text, float zoom);
 TSize CalcTailleTexte(TCanvas* canvas, AnsiString& text, float zoom);
 
@@ -120,7 +131,9 @@ TSize CalcTailleTexte(TCanvas* canvas, AnsiString& text, float zoom);
 
 // Lightens toward white: each channel c becomes trunc(f * (255 - c) + c), f = 1 - kept/10000.
 TColor EclaircirCouleur(TColor colour, int kept);
+// The display angle in tenths of a degree: 0 for horizontal text, 900 for vertical.
 int CalcAngleAff(bool horizontal);
+// True for an angle of exactly 0.
 bool IsAngleNul(int angle);
 // The rectangle of the zone's proportions that fits the zone once turned by `angle` tenths
 // of a degree: its size, the corner it is drawn from, and the angle's sine and cosine.
@@ -129,10 +142,13 @@ void CalculZoneContenueAngle(int angle, RECT zone, TPoint& origin, int& width, i
 
 // --- Page-to-screen points and small shapes ---
 
+// The page point p on the screen: TranslatePtLongInt applied to p (to p + shift in the second
+// form).
 TPoint trTPoint(TPoint p, TPoint origin, float zoom, POINT* offset);
 TPoint trTPoint(TPoint p, TPoint shift, TPoint origin, float zoom, POINT* offset);
 // x and y times the zoom, truncated; swapped unless `keep`.
 TPoint PermuteXY(TPoint p, bool keep, float zoom);
+// Moves the first `count` points by (dx, dy); a null array is left alone.
 void ShiftPoly(TPoint* points, int count, int dx, int dy);
 // The three points of an arrow head whose vertical base runs down from the tip by size - 4.
 void SetPolyFleche(short size, TPoint* three, bool right, TPoint tip);
@@ -163,11 +179,13 @@ bool IntersectionLigneLigneLongInt(long x1, long x2, long y, long x, long y1, lo
 // receive it; true when it is empty (a negative width or height; zero is not empty).
 bool IntersectionRectVideLongInt(const TPoint& origin1, const TPoint& size1, const TPoint& origin2,
                                  const TPoint& size2, TPoint* origin, TPoint* size);
+// The same test on two edge rectangles: true when their intersection is empty.
 bool IntersectRectVide(const RECT& a, const RECT& b);
 // inner lies within outer, edges included.
 bool IsStrictRectIn(const RECT& inner, const RECT& outer);
 // A zero width or height becomes 1.
 void SetNonNulRect(RECT& r);
+// Normalize: swaps left/right and top/bottom where they are inverted.
 void NormaliseRectangle(TRect& r);
 // p inside the polygon under the winding rule.
 bool IsInPoly(TPoint* points, int count, TPoint p);
@@ -182,4 +200,5 @@ bool IsInRectEnglobant(TPoint* pts, TPoint p);
 void CalcSurface(RECT& out, const TPoint& a, const TPoint& b, const TPoint& c);
 // r replaced by its part inside limit ((0, 0, 0, 0) when they do not meet).
 void GetRectIn(RECT& r, const RECT& limit);
+// The smallest rectangle holding both.
 TRectf GetMaxRectf(TRectf a, TRectf b);
