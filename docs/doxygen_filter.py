@@ -107,8 +107,14 @@ def convert(lines):
         for k in range(start, i):
             out[k] = doc(lines[k])
         # The declarations under the comment: up to a blank line or the next comment.
+        # A line that closes the enclosing scope (the `};` of a class) ends the run too.
         first = i
+        depth = 0
         while i < n and is_code(lines[i]):
+            code = lines[i].split("//", 1)[0]
+            depth += code.count("{") - code.count("}")
+            if depth < 0:
+                break
             out[i] = trailing_comment(lines[i])
             i += 1
         run = lines[first:i]
