@@ -23,14 +23,15 @@ void AjouterCadre(TIM2_Image** photo, TIM2_Image* frame, bool fitFrameToPhoto, S
 // frame, size and mode (at most 21 records; the least used goes first).
 class TGestMasques {
  public:
+  // One framed photo of the cache, with what it was made from.
   struct Record {
-    int useCount = 0;
-    bool fitFrameToPhoto = false;
-    int width = 0;
-    int height = 0;
-    AnsiString photoFile;
-    AnsiString frameFile;
-    std::unique_ptr<TIM2_Image> image;
+    int useCount = 0;  // times the photo was asked for; the least used record is evicted first
+    bool fitFrameToPhoto = false;       // the mode it was framed in
+    int width = 0;                      // the size asked for (0 x 0 when none was given)
+    int height = 0;                     // see width
+    AnsiString photoFile;               // the photo's file
+    AnsiString frameFile;               // the frame's file
+    std::unique_ptr<TIM2_Image> image;  // the framed photo, owned by the record
   };
 
   TGestMasques() = default;
@@ -51,7 +52,9 @@ class TGestMasques {
   // Destroys every frame and record.
   void Free();
 
+  // The cached records, oldest first.
   const std::vector<std::unique_ptr<Record>>& Records() const { return records_; }
+  // The number of frames loaded.
   std::size_t FrameCount() const { return frames_.size(); }
 
  private:

@@ -14,14 +14,15 @@
 #include "platform/gui/Dib.h"
 
 struct HWND__;
-using HWND = HWND__*;
+using HWND = HWND__*;  // a window handle; the writers accept one and do not use it
 
 // One pixel as four bytes red, green, blue, alpha.
 struct TColorChanel {
-  std::uint8_t r;
-  std::uint8_t g;
-  std::uint8_t b;
-  std::uint8_t a;
+  std::uint8_t r;  // red, 0 to 255
+  std::uint8_t g;  // green, 0 to 255
+  std::uint8_t b;  // blue, 0 to 255
+  std::uint8_t a;  // alpha, 0 to 255
+  // Black and fully transparent (every byte 0), or the four given bytes.
   TColorChanel() : r(0), g(0), b(0), a(0) {}
   TColorChanel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
       : r(red), g(green), b(blue), a(alpha) {}
@@ -30,7 +31,9 @@ struct TColorChanel {
 // Raised for an empty or inverted copy rectangle; carries the rectangle.
 class TBadClippingCopyException : public Exception {
  public:
+  // The exception for `rect`, with the imaging error's message.
   explicit TBadClippingCopyException(const TRect& rect);
+  // The rectangle that was refused.
   TRect GetClippingRect() const { return rect_; }
 
  private:
@@ -40,6 +43,8 @@ class TBadClippingCopyException : public Exception {
 class TRECT;
 struct TPointf;
 
+// An image of the imaging engine with its current page's header and palettes. Objects are
+// reference counted (AddRef / Release) or owned directly; an invalid object holds no image.
 class TIM2_Image {
  public:
   // An empty, invalid object.
@@ -70,19 +75,33 @@ class TIM2_Image {
   void Release();
   int RefCount() const { return refCount_; }
 
+  // True when the object holds an image.
   bool IsValid() const { return image_ != nullptr; }
+  // True when the current page's header (GetInfo) could be read.
   bool LpbiValid() const { return info_ != nullptr; }
+  // The current page's size in pixels, from its header; 0 without one.
   int Width() const;
   int Height() const;
   TPoint Size() const;
+  // Bits per pixel of the current page; 0 without a header.
   int BitColors() const;
   int GetBitCount() const { return BitColors(); }
+  // 2 to the power of BitColors (1 without a header).
   int NumColors() const;
+  // True for a vector picture; the engine reads raster images only, so false here.
   bool IsVector() const { return (infoFlags_ & 8) != 0; }
+  // Resolution in dots per inch from the header's pixels per metre, rounded up; 0 without a
+  // header.
   int XRes() const;
   int YRes() const;
+  // The palette to draw with: the display copy's when the screen has 256 colours or fewer,
+  // else the image's own (images of 8 bits or fewer); null when there is none. Owned by the
+  // object.
   HPALETTE hPalette() const;
+  // The engine image to draw: the reduced display copy when there is one, else the image.
+  // Owned by the object; null without an image.
   void* GetHandle() const;
+  // The number of pages, read when the image was opened.
   int PageCount() const { return pageCount_; }
   // +1 for an "ALPHA" tag, +10 when a tag name contains "TRANS", +100 for "BACKGROUND".
   int InfoImage() const;
@@ -98,14 +117,23 @@ class TIM2_Image {
   HENHMETAFILE GetWMF() const;
   const UnicodeString& FileName() const { return fileName_; }
 
+  // Go to the first, next, previous or last page, or to page `page` (0-based), decoding it
+  // and reading its header again. A page that does not exist or does not decode leaves the
+  // current page as it is.
   void PageFirst();
   void PageNext();
   void PagePrevious();
   void PageLast();
   void PageDirect(int page);
+  // The current page, 0-based; 0 without an image.
   int PageCurrent() const;
 
+  // Decodes the current page (the whole page: `part` is accepted and not used) and reads its
+  // header again; 1 on success, 0 on failure.
   int Load(RECT* part);
+  // Frees the decoded pixels of an image read from a file or memory; they are decoded again
+  // when next needed. The three values are not used. 1 on success; 0 for an image made from
+  // pixels (they are all it has) or without an image.
   int Unload(int a, int b, int c);
 
   // Draws on a device context: a 32-bit image without `src` is composed over white; other
@@ -119,6 +147,7 @@ class TIM2_Image {
   int ToClipboard();
   int SaveToPressePapier() { return ToClipboard(); }
 
+  // WriteDefault to `file` with quality 75; true on success.
   bool SaveToFile(const AnsiString& file);
   // Writes the whole image ("OVERWRITE", "COMPRESS", "LOSSY_QUALITY" and the unit's append
   // flag); 1 on success.
