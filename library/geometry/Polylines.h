@@ -9,6 +9,7 @@
 #include "library/geometry/Lpoint.h"
 #include "platform/gui/Canvas.h"
 
+// A collection of points in device pixels, drawn on a canvas as lines, a polygon or curves.
 class TPoints {
  public:
   // An empty collection drawing on `canvas` (not owned). Points are clamped into `clip`; no

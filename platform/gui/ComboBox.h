@@ -10,12 +10,15 @@
 
 constexpr unsigned CB_GETDROPPEDWIDTH = 0x015F;  // 351
 constexpr unsigned CB_SETDROPPEDWIDTH = 0x0160;  // 352
-constexpr std::intptr_t CB_ERR = -1;
+constexpr std::intptr_t CB_ERR = -1;  // the answer to a message the combo box does not handle
 
+// A drop-down list of texts to choose one from.
 class TComboBox : public TControl {
  public:
+  // An empty combo box owned by `AOwner`.
   explicit TComboBox(TComponent* AOwner);
   ~TComboBox() override;
+  // The item texts, owned by the combo box; changing them changes the list.
   TStrings* Items();
   const TStrings* Items() const;
   // The selected item, or -1.

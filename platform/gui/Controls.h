@@ -39,6 +39,7 @@ enum TFontStyle {
 };
 // The styles of a font, as a set.
 using TFontStyles = TSet<TFontStyle>;
+// The pitch of a font: the face's own, proportional, or every character as wide as the others.
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 
 // A control's font. Height < 0 is the character height in pixels (the framework's way of
@@ -66,6 +67,7 @@ class TFont : public TObject {
   // Font character set; kept for the translation document, without effect on this host.
   int Charset() const { return charset_; }
   void SetCharset(int charset) { charset_ = charset; }
+  // The pitch asked for; fpDefault at first.
   TFontPitch Pitch() const { return pitch_; }
   void SetPitch(TFontPitch pitch);
   // The platform font of these properties (platform/gui/Gdi.h), made on demand and owned by

@@ -56,7 +56,8 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 // Metafiles: a recorded picture that plays back onto any device context, scaled to the
 // rectangle given then. Here a metafile records DIBs drawn into its frame.
 struct HENHMETAFILE__;
-using HENHMETAFILE = HENHMETAFILE__*;  // a metafile; null is the invalid handle
+// A metafile; null is the invalid handle.
+using HENHMETAFILE = HENHMETAFILE__*;
 // Draws the metafile's frame into `rect`; false for a null handle or device context.
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 // Frees a metafile (null is accepted).
