@@ -214,10 +214,14 @@ constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
 // Objects.
+
+// A pen of a PS_ style (other bits ignored), width in pixels (negative counts as 0) and
+// colour; null for an unknown style.
 HPEN CreatePen(int style, int width, COLORREF color);
 // A pen whose colour is the brush's (a solid brush; a null brush gives a null pen).
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                   const DWORD* styles);
+// A solid brush of the colour.
 HBRUSH CreateSolidBrush(COLORREF color);
 // The face name is looked up through the host's font configuration, so "Arial", "Times New
 // Roman" and "Courier New" get their metric-compatible faces.
@@ -226,7 +230,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* font);
 // A region of the polygon's inside with the fill mode ALTERNATE or WINDING; null for fewer
 // than three points or another mode.
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
+// True when (x, y) lies in the region; 0 for a handle that is not a region.
 BOOL PtInRegion(HRGN region, int x, int y);
+// The stock object of a stock index (made once, never deleted); null for another index.
 HGDIOBJ GetStockObject(int index);
 // Copies the object's logical record (LOGFONTA/LOGFONTW for a font, LOGPEN for a pen) and
 // returns the bytes written; 0 when the handle is invalid or the buffer too small. A null
@@ -259,13 +265,19 @@ BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);
 // Cubic Bézier curves from the current position: three points per curve.
 BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count);
+// The closed polygon (at least two points), outlined with the pen and filled with the brush
+// by the even-odd rule.
 BOOL Polygon(HDC dc, const POINT* points, int count);
+// Outline with the pen, inside with the brush, left..right-1 and top..bottom-1 (inverted
+// edges are swapped); an empty rectangle draws nothing.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 // Text with its cell's top-left corner at (x, y), turned by the font's escapement.
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int length);
 BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length);
+// The size of the text with the selected font: its advance width and ascent + descent.
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size);
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, SIZE* size);
+// Fills the metrics of the selected font.
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 
