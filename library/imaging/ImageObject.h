@@ -10,6 +10,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Types.h"
+#include "platform/gui/Bitmaps.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Dib.h"
 
@@ -93,6 +94,9 @@ class TIM2_Image {
   // A metafile of GetHandle drawn into (0, 0, Width, Height); the caller frees it with
   // DeleteEnhMetaFile. Null without an image.
   HENHMETAFILE GetWMF() const;
+  // A device bitmap of GetHandle, owned by the object and remade at each call (the previous
+  // one is deleted, as is the last one with the image); null without an image.
+  HBITMAP GetHBITMAP();
   const UnicodeString& FileName() const { return fileName_; }
 
   void PageFirst();
@@ -104,6 +108,9 @@ class TIM2_Image {
 
   int Load(RECT* part);
   int Unload(int a, int b, int c);
+  // A device bitmap of the image for `dc` at width x height (the image's size when either is
+  // 0 or less); the caller deletes it with DeleteObject. Null without an image.
+  HBITMAP MakeDDB(HDC dc, int width, int height);
 
   // Draws on a device context: a 32-bit image without `src` is composed over white; other
   // images are stretched from `src` (the whole image when null) to `dest`. 1 on success.
@@ -163,6 +170,10 @@ class TIM2_Image {
   int refCount_ = 0;
   std::vector<char> written_;
   std::vector<std::uint8_t> packedDib_;
+  struct DeleteBitmap {
+    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+  };
+  std::unique_ptr<HBITMAP__, DeleteBitmap> bitmap_;
 };
 
 namespace quarvel {
