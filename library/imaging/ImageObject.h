@@ -14,6 +14,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Dib.h"
 
+class TStream;
 struct HWND__;
 using HWND = HWND__*;
 
@@ -131,6 +132,10 @@ class TIM2_Image {
   // nothing was written. Closing a memory writer keeps the encoded block (WrittenMemory)
   // and makes it the object's image.
   bool WriteBlock(char* rows, int count, bool last);
+  // Encodes the current page in the format `format` names (".PNG", "PNG" or "x.png"), with the
+  // memory writer's defaults, and appends the bytes at the end of `out`. False, with `out`
+  // unchanged, without an image, for an unknown format or a failed encoding.
+  bool WriteToStream(TStream* out, HWND owner, const AnsiString& format);
   const std::vector<char>& WrittenMemory() const { return written_; }
   // Only for an image whose InfoImage is 10: replaces it by a 24-bit image on black where
   // the transparent colour or index was.
