@@ -77,7 +77,8 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC handle) {
   const DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr || !dc->memory) return 0;
+  if (dc == nullptr) return 0;
+  if (!dc->memory) return quarvel::platform::DeletePrinterDC(handle) ? 1 : 0;
   quarvel::platform::DeleteImageDC(handle);
   return 1;
 }

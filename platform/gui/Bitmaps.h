@@ -28,7 +28,8 @@ constexpr DWORD CBM_INIT = 4;
 // A memory device context; `dc` is accepted for any value (every device here is 32-bit).
 // It starts with a stock 1 x 1 bitmap on which nothing is drawn.
 HDC CreateCompatibleDC(HDC dc);
-// Deletes a memory device context, deselecting its bitmap; false for another handle.
+// Deletes a memory device context, deselecting its bitmap, or a printer's device context
+// (Printing.h); false for another handle.
 BOOL DeleteDC(HDC dc);
 // A white 32-bit bitmap; null for a size of 0 or less or beyond 65535 pixels a side.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);

@@ -68,6 +68,8 @@ HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> object);
 HGDIOBJ ExchangeSelection(HGDIOBJ& slot, HGDIOBJ handle);
 // Selects a bitmap into a memory device context (Bitmaps.cpp); the previous one, or null.
 HGDIOBJ SelectBitmap(DeviceContext& dc, HGDIOBJ bitmap);
+// Ends and frees a printer device context (Printing.cpp); false for another handle.
+bool DeletePrinterDC(HDC dc);
 // GetObject for a bitmap (Bitmaps.cpp).
 int BitmapRecord(const GdiObject& bitmap, int size, void* buffer);
 // Deletes an object of the framework now, or as soon as no device context holds it.
