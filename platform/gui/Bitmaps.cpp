@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "platform/gui/internal/GdiPrivate.h"
-#include "platform/gui/internal/GuiPrivate.h"
 
 namespace quarvel::platform {
 namespace {
