@@ -82,3 +82,12 @@ HENHMETAFILE TIM2_Image::GetWMF() const {
   return quarvel::platform::RecordDibMetafile(reinterpret_cast<const BITMAPINFO*>(info.data()),
                                               dib->bits.data(), RECT{0, 0, Width(), Height()});
 }
+
+HBITMAP TIM2_Image::MakeDDB(HDC dc, int width, int height) {
+  return im::DeviceBitmap(static_cast<im::ImageHandle>(image_), dc, width, height);
+}
+
+HBITMAP TIM2_Image::GetHBITMAP() {
+  bitmap_.reset(im::DeviceBitmap(static_cast<im::ImageHandle>(GetHandle()), nullptr, 0, 0));
+  return bitmap_.get();
+}

@@ -193,6 +193,7 @@ void TIM2_Image::CloseImage() {
   palette_.reset();
   displayPalette_.reset();
   packedDib_.clear();
+  bitmap_.reset();
 }
 
 void TIM2_Image::AddRef() {

@@ -10,9 +10,11 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Types.h"
+#include "platform/gui/Bitmaps.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Dib.h"
 
+class TStream;
 struct HWND__;
 using HWND = HWND__*;  // a window handle; the writers accept one and do not use it
 
@@ -115,6 +117,9 @@ class TIM2_Image {
   // A metafile of GetHandle drawn into (0, 0, Width, Height); the caller frees it with
   // DeleteEnhMetaFile. Null without an image.
   HENHMETAFILE GetWMF() const;
+  // A device bitmap of GetHandle, owned by the object and remade at each call (the previous
+  // one is deleted, as is the last one with the image); null without an image.
+  HBITMAP GetHBITMAP();
   const UnicodeString& FileName() const { return fileName_; }
 
   // Go to the first, next, previous or last page, or to page `page` (0-based), decoding it
@@ -135,6 +140,9 @@ class TIM2_Image {
   // when next needed. The three values are not used. 1 on success; 0 for an image made from
   // pixels (they are all it has) or without an image.
   int Unload(int a, int b, int c);
+  // A device bitmap of the image for `dc` at width x height (the image's size when either is
+  // 0 or less); the caller deletes it with DeleteObject. Null without an image.
+  HBITMAP MakeDDB(HDC dc, int width, int height);
 
   // Draws on a device context: a 32-bit image without `src` is composed over white; other
   // images are stretched from `src` (the whole image when null) to `dest`. 1 on success.
@@ -156,6 +164,10 @@ class TIM2_Image {
   // nothing was written. Closing a memory writer keeps the encoded block (WrittenMemory)
   // and makes it the object's image.
   bool WriteBlock(char* rows, int count, bool last);
+  // Encodes the current page in the format `format` names (".PNG", "PNG" or "x.png"), with the
+  // memory writer's defaults, and appends the bytes at the end of `out`. False, with `out`
+  // unchanged, without an image, for an unknown format or a failed encoding.
+  bool WriteToStream(TStream* out, HWND owner, const AnsiString& format);
   const std::vector<char>& WrittenMemory() const { return written_; }
   // Only for an image whose InfoImage is 10: replaces it by a 24-bit image on black where
   // the transparent colour or index was.
@@ -277,6 +289,10 @@ class TIM2_Image {
   int refCount_ = 0;
   std::vector<char> written_;
   std::vector<std::uint8_t> packedDib_;
+  struct DeleteBitmap {
+    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+  };
+  std::unique_ptr<HBITMAP__, DeleteBitmap> bitmap_;
 };
 
 namespace quarvel {

@@ -366,7 +366,16 @@ void DeleteImageDC(HDC handle) {
   Exchange(dc->pen, nullptr);
   Exchange(dc->brush, nullptr);
   Exchange(dc->font, nullptr);
+  Exchange(dc->bitmap, nullptr);
   TheTables().contexts.erase(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> object) {
+  return AddObject(std::move(object));
+}
+
+HGDIOBJ ExchangeSelection(HGDIOBJ& slot, HGDIOBJ handle) {
+  return Exchange(slot, handle);
 }
 
 void ReleaseObject(HGDIOBJ handle) {
@@ -535,6 +544,8 @@ int GetObjectW(HGDIOBJ handle, int size, void* buffer) {
       std::memcpy(buffer, &pen, sizeof pen);
       return sizeof(LOGPEN);
     }
+    case GdiKind::Bitmap:
+      return quarvel::platform::BitmapRecord(*object, size, buffer);
     default:
       return 0;
   }
@@ -551,6 +562,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
   DeviceContext* dc = FindDC(handle);
   const GdiObject* selected = FindObject(object);
   if (dc == nullptr || selected == nullptr || selected->kind == GdiKind::Region) return nullptr;
+  if (selected->kind == GdiKind::Bitmap) return quarvel::platform::SelectBitmap(*dc, object);
   return quarvel::platform::Exchange(quarvel::platform::SlotFor(*dc, selected->kind), object);
 }
 

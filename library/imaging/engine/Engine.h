@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/gui/Bitmaps.h"
 #include "platform/gui/Dib.h"
 
 namespace quarvel::imaging {
@@ -268,6 +269,13 @@ ImageHandle FromClipboard();
 // An image of the primary screen (24-bit); both values are accepted for any value. Null
 // without a screen.
 ImageHandle CaptureScreen(int, int);
+
+// ---- Device bitmaps ------------------------------------------------------------------
+
+// A device bitmap of the current page for `dc`, stretched to width x height with the scaled
+// copy's filtering (the page's own size when either is 0 or less); a 32-bit page loses its
+// alpha. The caller deletes it with DeleteObject. Null on failure.
+HBITMAP DeviceBitmap(ImageHandle image, HDC dc, int width, int height);
 
 // ---- Codecs (used by the engine's own files) ----------------------------------------
 

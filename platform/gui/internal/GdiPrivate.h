@@ -14,7 +14,7 @@
 
 namespace quarvel::platform {
 
-enum class GdiKind { Pen, Brush, Font, Region };
+enum class GdiKind { Pen, Brush, Font, Region, Bitmap };
 
 // One pen, brush, font or region behind a handle.
 struct GdiObject {
@@ -31,6 +31,8 @@ struct GdiObject {
   QFont font;
   // Regions.
   QRegion region;
+  // Bitmaps: the surface (null for the stock bitmap of a new memory device context).
+  QImage bitmap;
 };
 
 // A device context drawing into an image it does not own. The painter stays open between
@@ -51,6 +53,8 @@ struct DeviceContext {
   HGDIOBJ appliedBrush = nullptr;
   int appliedRop2 = 0;
   QPolygon scratch;  // reused point buffer
+  bool memory = false;       // made by CreateCompatibleDC: draws on its selected bitmap
+  HGDIOBJ bitmap = nullptr;  // memory device contexts only
 };
 
 // The object behind a handle, or null when the handle is not (or no longer) valid.
@@ -64,6 +68,16 @@ HDC CreateImageDC(QImage* image);
 void RetargetDC(HDC dc, QImage* image);
 // Deselects everything and frees the device context.
 void DeleteImageDC(HDC dc);
+// Adds an object to the handle table.
+HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> object);
+// Puts `handle` into a device context's slot, keeping selection counts; the previous one.
+HGDIOBJ ExchangeSelection(HGDIOBJ& slot, HGDIOBJ handle);
+// Selects a bitmap into a memory device context (Bitmaps.cpp); the previous one, or null.
+HGDIOBJ SelectBitmap(DeviceContext& dc, HGDIOBJ bitmap);
+// Ends and frees a printer device context (Printing.cpp); false for another handle.
+bool DeletePrinterDC(HDC dc);
+// GetObject for a bitmap (Bitmaps.cpp).
+int BitmapRecord(const GdiObject& bitmap, int size, void* buffer);
 // Deletes an object of the framework now, or as soon as no device context holds it.
 void ReleaseObject(HGDIOBJ handle);
 
