@@ -189,6 +189,7 @@ void TTBDock::Arrange() {
     total += thickness;
   }
   // The dock's thickness follows its rows; its length is set by the form's layout.
+  const int before = horizontal ? widget->height() : widget->width();
   if (horizontal) {
     widget->resize(widget->width(), total);
   } else {
@@ -216,6 +217,7 @@ void TTBDock::Arrange() {
     if (!farSide) across += thickness;
   }
   if (TForm* const form = FormOf(this)) ArrangeDocksOf(*form);
+  if (total != before && OnResize) OnResize(this);
 }
 
 // --- TTBCustomDockableWindow ---

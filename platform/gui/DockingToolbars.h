@@ -41,6 +41,8 @@ class TTBDock : public TControl {
   // The windows docked here now, in the order they were docked.
   int DockedCount() const { return static_cast<int>(docked_.size()); }
   TTBCustomDockableWindow* Docked(int index) const;
+  // Called after the dock's thickness changed (a window came, went or changed rows).
+  TNotifyEvent OnResize;
 
   // For the platform layer: lays the docked windows out and the form's docks around them.
   void Arrange();
