@@ -28,6 +28,7 @@ namespace quarvel::platform {
 struct DockableState;  // the Qt side of a dockable window
 }  // namespace quarvel::platform
 
+// The side of its form a dock lies along.
 enum TTBDockPosition { dpTop, dpBottom, dpLeft, dpRight };
 
 class TTBCustomDockableWindow;
@@ -35,7 +36,9 @@ class TTBCustomDockableWindow;
 // What the three dock classes share.
 class TTBDock : public TControl {
  public:
+  // Windows docked here become dockless; none of them names this dock any more.
   ~TTBDock() override;
+  // The side of the form the dock lies along.
   TTBDockPosition Position() const { return position_; }
   void SetPosition(TTBDockPosition position);
   // The windows docked here now, in the order they were docked.
@@ -46,10 +49,12 @@ class TTBDock : public TControl {
 
   // For the platform layer: lays the docked windows out and the form's docks around them.
   void Arrange();
+  // For the platform layer: a window enters or leaves the dock.
   void Attach(TTBCustomDockableWindow* window);
   void Detach(TTBCustomDockableWindow* window);
 
  protected:
+  // An empty dock at the top of its owner form.
   explicit TTBDock(TComponent* AOwner);
 
  private:
@@ -60,58 +65,71 @@ class TTBDock : public TControl {
 // A plain dock.
 class TSpTBDock : public TTBDock {
  public:
+  // An empty dock at the top of its owner form; the form destroys it.
   explicit TSpTBDock(TComponent* AOwner) : TTBDock(AOwner) {}
 };
 
 // The themed dock toolbars are put on.
 class TSpTBXDock : public TTBDock {
  public:
+  // An empty dock at the top of its owner form; the form destroys it.
   explicit TSpTBXDock(TComponent* AOwner) : TTBDock(AOwner) {}
 };
 
 // The dock that holds dockable panels, several per row.
 class TSpTBXMultiDock : public TTBDock {
  public:
+  // An empty dock at the top of its owner form; the form destroys it.
   explicit TSpTBXMultiDock(TComponent* AOwner) : TTBDock(AOwner) {}
 };
 
 // A window that is docked in a dock or floats on its own: base of toolbars and panels.
 class TTBCustomDockableWindow : public TControl {
  public:
+  // Leaves its dock and closes its tool window.
   ~TTBCustomDockableWindow() override;
 
+  // The title (of the tool window while floating).
   const UnicodeString& Caption() const { return caption_; }
   void SetCaption(const UnicodeString& caption);
+  // Whether the window floats in its own tool window.
   bool Floating() const { return floating_; }
   void SetFloating(bool floating);
   // Docks the window in `dock` unless it floats; nullptr leaves it without a dock.
   TTBDock* CurrentDock() const { return currentDock_; }
   void SetCurrentDock(TTBDock* dock);
+  // The dock the window was last shown in.
   TTBDock* LastDock() const { return lastDock_; }
   void SetLastDock(TTBDock* dock) { lastDock_ = dock; }
   // The dock the program names as the window's home; the window does not go there by itself.
   TTBDock* DefaultDock() const { return defaultDock_; }
   void SetDefaultDock(TTBDock* dock) { defaultDock_ = dock; }
+  // Where the tool window's outer frame stands while floating, in screen pixels.
   TPoint FloatingPosition() const { return floatingPosition_; }
   void SetFloatingPosition(TPoint position);
+  // Offset along the dock, in pixels.
   int DockPos() const { return dockPos_; }
   void SetDockPos(int position);
+  // Row in the dock, counted from the form's edge.
   int DockRow() const { return dockRow_; }
   void SetDockRow(int row);
 
   // For the platform layer: the size the window takes in a dock, and a dock going away.
   virtual void DockedSize(int& width, int& height) const = 0;
+  // For the platform layer: a dock going away.
   void ForgetDock(TTBDock* dock);
   // Places the window where its state says: in its dock, floating, or nowhere.
   void Place();
 
  protected:
+  // A window that is neither docked nor floating; its owner destroys it.
   explicit TTBCustomDockableWindow(TComponent* AOwner);
   // Finishes the construction once the subclass made its widget.
   void AttachDockable();
   // The floating window's client width, 0 for the natural one.
   virtual int FloatingClientSize() const = 0;
   virtual void SetFloatingClientSize(int width) = 0;
+  // Shows a new caption.
   virtual void CaptionChanged() {}
 
  private:
@@ -129,17 +147,22 @@ class TTBCustomDockableWindow : public TControl {
 // A toolbar: a row of buttons.
 class TSpTBXToolbar : public TTBCustomDockableWindow {
  public:
+  // An empty toolbar, neither docked nor floating; its owner destroys it.
   explicit TSpTBXToolbar(TComponent* AOwner);
+  // Width while floating, 0 for the natural one.
   int FloatingWidth() const { return floatingWidth_; }
   void SetFloatingWidth(int width);
   // Appends a button; a click calls `onClick` with the toolbar as sender.
   void AddItem(const UnicodeString& caption, TNotifyEvent onClick = {});
 
+  // The toolbar's natural size.
   void DockedSize(int& width, int& height) const override;
 
  protected:
+  // The floating width.
   int FloatingClientSize() const override { return floatingWidth_; }
   void SetFloatingClientSize(int width) override { floatingWidth_ = width; }
+  // The toolbar's title.
   void CaptionChanged() override;
 
  private:
@@ -149,15 +172,20 @@ class TSpTBXToolbar : public TTBCustomDockableWindow {
 // A panel with a title and a client area for a control (the panel is its parent).
 class TSpTBXDockablePanel : public TTBCustomDockableWindow {
  public:
+  // An empty panel, neither docked nor floating; its owner destroys it.
   explicit TSpTBXDockablePanel(TComponent* AOwner);
+  // Width of the inside of the tool window while floating, 0 for the natural one.
   int FloatingClientWidth() const { return floatingClientWidth_; }
   void SetFloatingClientWidth(int width);
 
+  // 160 x 160 pixels.
   void DockedSize(int& width, int& height) const override;
 
  protected:
+  // The floating client width.
   int FloatingClientSize() const override { return floatingClientWidth_; }
   void SetFloatingClientSize(int width) override { floatingClientWidth_ = width; }
+  // The title bar's text.
   void CaptionChanged() override;
 
  private:

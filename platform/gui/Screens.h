@@ -17,13 +17,18 @@ enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 // One monitor: its number and its bounds in desktop pixels.
 class TMonitor : public TObject {
  public:
+  // The monitor of that number (0 is the primary one).
   explicit TMonitor(int number) : number_(number) {}
+  // The monitor's number in the window system's order.
   int MonitorNum() const { return number_; }
+  // Position and size in desktop pixels (0 when the monitor is gone).
   int Left() const;
   int Top() const;
   int Width() const;
   int Height() const;
+  // The bounds as a rectangle: Left, Top, Left + Width, Top + Height.
   TRect BoundsRect() const;
+  // True for the primary monitor.
   bool Primary() const { return number_ == 0; }
 
  private:
@@ -36,6 +41,7 @@ class TScreen : public TObject {
   // Size of the primary monitor.
   int Width() const;
   int Height() const;
+  // Number of monitors now.
   int MonitorCount() const;
   // Monitor `index` (0-based), or nullptr out of range. The object stays valid for the whole
   // process.
