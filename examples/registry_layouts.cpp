@@ -3,14 +3,14 @@
 // when the window opens and saved when it closes, so a person can move things and see them come
 // back. Double-click the toolbar (on its edge, not a button) to float it or dock it again.
 //
-//   layouts_demo                  a window (without a display: open, save and exit)
-//   layouts_demo --screenshot F   also save a PNG picture of the window to F, then close
+//   registry_layouts                  a window
+//   registry_layouts --once           open, save and close (for a host without a display)
+//   registry_layouts --screenshot F   also save a PNG picture of the window to F, then close
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "library/registry/Baseregistre.h"
-#include "platform/gui/Display.h"
 
 namespace {
 
@@ -91,19 +91,21 @@ class LayoutsForm : public TForm {
 
 int main(int argc, char** argv) {
   const char* screenshot = nullptr;
+  bool once = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
+    if (std::strcmp(argv[i], "--once") == 0) once = true;
   }
   Application->Initialize();
   LayoutsForm* form = nullptr;
   Application->CreateForm(form);
   form->RestoreLayout();
-  if (screenshot != nullptr || quarvel::platform::RunsWithoutDisplay()) {
+  if (screenshot != nullptr || once) {
     form->Show();
     Application->ProcessMessages();
     if (screenshot != nullptr &&
         !quarvel::platform::GrabToPng(*form, quarvel::Utf8ToUnicode(screenshot))) {
-      std::fprintf(stderr, "layouts_demo: cannot write %s\n", screenshot);
+      std::fprintf(stderr, "registry_layouts: cannot write %s\n", screenshot);
       return 1;
     }
     form->Close();
