@@ -173,6 +173,13 @@ TComponent* TComponent::Components(int index) const {
   return components_[static_cast<std::size_t>(index)];
 }
 
+int TComponent::ComponentIndex() const {
+  if (owner_ == nullptr) return -1;
+  const auto& siblings = owner_->components_;
+  const auto found = std::find(siblings.begin(), siblings.end(), this);
+  return found != siblings.end() ? static_cast<int>(found - siblings.begin()) : -1;
+}
+
 TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   if (name.empty()) return nullptr;
   for (TComponent* const component : components_) {

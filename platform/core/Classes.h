@@ -133,6 +133,8 @@ class TComponent : public TObject {
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   // Owned component `index` in creation order; nullptr out of range.
   TComponent* Components(int index) const;
+  // Position of this component in its owner's list, or -1 without an owner.
+  int ComponentIndex() const;
   // The owned component of that name (ignoring case, as the framework does), or nullptr.
   TComponent* FindComponent(const UnicodeString& name) const;
   // Free integer for the program's own use.

@@ -20,6 +20,15 @@
 
 namespace quarvel::platform {
 
+QSize FrameExtra(const QWidget& window) {
+  // The last frame seen on any window: a form not yet shown will most likely get the same.
+  static QSize lastSeen;
+  if (window.testAttribute(Qt::WA_WState_Created) && window.isVisible()) {
+    lastSeen = window.frameGeometry().size() - window.size();
+  }
+  return lastSeen;
+}
+
 QColor ToQColor(TColor color) {
   if (color == clDefault) return QColor();
   if (color >= 0) return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -163,25 +172,35 @@ void TControl::SetParent(TControl* parent) {
 int TControl::Left() const {
   const QWidget* const widget = state_->widget;
   if (widget == nullptr) return 0;
-  return widget->isWindow() ? widget->frameGeometry().x() : widget->x();
+  if (!widget->isWindow()) return widget->x();
+  return widget->isVisible() ? widget->frameGeometry().x() : state_->held.position.x();
 }
 
 int TControl::Top() const {
   const QWidget* const widget = state_->widget;
   if (widget == nullptr) return 0;
-  return widget->isWindow() ? widget->frameGeometry().y() : widget->y();
+  if (!widget->isWindow()) return widget->y();
+  return widget->isVisible() ? widget->frameGeometry().y() : state_->held.position.y();
 }
 
 int TControl::Width() const {
   const QWidget* const widget = state_->widget;
   if (widget == nullptr) return 0;
-  return widget->isWindow() ? widget->frameGeometry().width() : widget->width();
+  if (!widget->isWindow()) return widget->width();
+  if (widget->isVisible()) return widget->frameGeometry().width();
+  const auto& held = state_->held;
+  return held.widthIsClient ? held.width + quarvel::platform::FrameExtra(*widget).width()
+                            : held.width;
 }
 
 int TControl::Height() const {
   const QWidget* const widget = state_->widget;
   if (widget == nullptr) return 0;
-  return widget->isWindow() ? widget->frameGeometry().height() : widget->height();
+  if (!widget->isWindow()) return widget->height();
+  if (widget->isVisible()) return widget->frameGeometry().height();
+  const auto& held = state_->held;
+  return held.heightIsClient ? held.height + quarvel::platform::FrameExtra(*widget).height()
+                             : held.height;
 }
 
 void TControl::SetLeft(int left) {
@@ -200,17 +219,35 @@ void TControl::SetHeight(int height) {
 void TControl::SetBounds(int left, int top, int width, int height) {
   QWidget* const widget = state_->widget;
   if (widget == nullptr) return;
-  if (widget->isWindow()) {
-    // The frame adds to the client size; it is known once the window system framed the form.
-    const int frameWidth = widget->frameGeometry().width() - widget->width();
-    const int frameHeight = widget->frameGeometry().height() - widget->height();
-    widget->move(left, top);
-    const QSize client(std::max(width - frameWidth, 0), std::max(height - frameHeight, 0));
-    if (widget->minimumSize() == widget->maximumSize()) widget->setFixedSize(client);
-    widget->resize(client);
-  } else {
+  if (!widget->isWindow()) {
     widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    return;
   }
+  // The frame adds to the client size; it is known once the window system framed the form.
+  const QSize extra = quarvel::platform::FrameExtra(*widget);
+  const QSize client(std::max(width - extra.width(), 0), std::max(height - extra.height(), 0));
+  const bool fixed = widget->minimumSize() == widget->maximumSize();
+  if (!widget->isVisible()) {
+    // Kept exactly as given until the form is shown.
+    auto& held = state_->held;
+    held.position = QPoint(left, top);
+    held.positionSet = true;
+    held.width = width;
+    held.height = height;
+    held.widthIsClient = held.heightIsClient = false;
+    if (fixed) widget->setFixedSize(client);
+    widget->resize(client);
+    return;
+  }
+  // A maximized or minimized window takes the new bounds as its normal ones and keeps its
+  // state, on the monitor the new bounds lie on.
+  const Qt::WindowStates states = widget->windowState();
+  const Qt::WindowStates sized = states & (Qt::WindowMinimized | Qt::WindowMaximized);
+  if (sized) widget->setWindowState(states & ~sized);
+  widget->move(left, top);
+  if (fixed) widget->setFixedSize(client);
+  widget->resize(client);
+  if (sized) widget->setWindowState(states);
 }
 
 bool TControl::Visible() const {

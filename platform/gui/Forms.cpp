@@ -1,6 +1,7 @@
 // Forms over Qt top-level widgets, and icons.
 #include "platform/gui/Forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,12 +16,49 @@ namespace {
 
 using quarvel::platform::ToQString;
 
-// The form's window: routes the window system's show, hide and close to the form.
+void PlaceOnDefaultMonitor(TForm& form);
+
+// The form's window: routes the window system's show, hide and close to the form, and gives a
+// form that is being shown the bounds and state it was given while hidden.
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
 
+  TForm& Form() const { return form_; }
+
+  void setVisible(bool visible) override {
+    if (visible == isVisible()) {
+      QWidget::setVisible(visible);
+      return;
+    }
+    auto& held = form_.State().held;
+    if (!visible) {
+      // Hidden: the form answers from the bounds it had.
+      const QRect frame = frameGeometry();
+      held.position = frame.topLeft();
+      held.positionSet = true;
+      held.width = frame.width();
+      held.height = frame.height();
+      held.widthIsClient = held.heightIsClient = false;
+      held.state = windowState();
+      QWidget::setVisible(false);
+      return;
+    }
+    PlaceOnDefaultMonitor(form_);
+    const Qt::WindowStates sized = Qt::WindowMinimized | Qt::WindowMaximized;
+    setWindowState(windowState() & ~sized);
+    ApplyHeldBounds();
+    QWidget::setVisible(true);
+    // Framed now: the outer size and position are exact with the real frame.
+    ApplyHeldBounds();
+    if (held.state & sized) setWindowState((windowState() & ~sized) | (held.state & sized));
+  }
+
  protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (form_.OnResize) form_.OnResize(&form_);
+  }
   void closeEvent(QCloseEvent* event) override {
     // The form decides, and hides itself when the close is granted.
     event->ignore();
@@ -36,8 +74,52 @@ class FormWidget : public QWidget {
   }
 
  private:
+  void ApplyHeldBounds() {
+    const auto& held = form_.State().held;
+    const QSize extra = quarvel::platform::FrameExtra(*this);
+    const QSize client(
+        std::max(held.widthIsClient ? held.width : held.width - extra.width(), 0),
+        std::max(held.heightIsClient ? held.height : held.height - extra.height(), 0));
+    if (minimumSize() == maximumSize()) setFixedSize(client);
+    resize(client);
+    if (held.positionSet) move(held.position);
+  }
+
   TForm& form_;
 };
+
+// A form shown with a designed position moves onto the monitor its DefaultMonitor chooses.
+void PlaceOnDefaultMonitor(TForm& form) {
+  if (form.Position() != poDesigned || form.DefaultMonitor() == dmDesktop) return;
+  const TMonitor* target = nullptr;
+  switch (form.DefaultMonitor()) {
+    case dmPrimary:
+      target = Screen->Monitors(0);
+      break;
+    case dmMainForm:
+      if (TForm* const main = Application->MainForm(); main != nullptr && main != &form)
+        target = main->Monitor();
+      break;
+    case dmActiveForm:
+      if (auto* const active = dynamic_cast<FormWidget*>(QApplication::activeWindow());
+          active != nullptr && &active->Form() != &form) {
+        target = active->Form().Monitor();
+      }
+      break;
+    case dmDesktop:
+      break;
+  }
+  const TMonitor* const current = form.Monitor();
+  if (target == nullptr || current == nullptr || target->MonitorNum() == current->MonitorNum())
+    return;
+  const int width = form.Width();
+  const int height = form.Height();
+  int left = target->Left() + form.Left() - current->Left();
+  int top = target->Top() + form.Top() - current->Top();
+  left = std::max(std::min(left, target->Left() + target->Width() - width), target->Left());
+  top = std::max(std::min(top, target->Top() + target->Height() - height), target->Top());
+  form.SetBounds(left, top, width, height);
+}
 
 bool IsFixedSize(TFormBorderStyle style) {
   return style != bsSizeable && style != bsSizeToolWin;
@@ -51,6 +133,9 @@ TForm::TForm(TComponent* AOwner) : TControl(AOwner) {
   auto* const widget = new FormWidget(*this);  // owned by State(), deleted with the control
   widget->resize(320, 240);
   State().widget = widget;
+  State().held.position = widget->pos();
+  State().held.width = 320;
+  State().held.height = 240;
   AttachWidget(false);
   FontChanged();
   SetColor(clBtnFace);
@@ -75,12 +160,20 @@ void TForm::SetCaption(const UnicodeString& caption) {
 
 int TForm::ClientWidth() const {
   const QWidget* const widget = State().widget;
-  return widget != nullptr ? widget->width() : 0;
+  if (widget == nullptr) return 0;
+  if (widget->isVisible()) return widget->width();
+  const auto& held = State().held;
+  return held.widthIsClient ? held.width
+                            : held.width - quarvel::platform::FrameExtra(*widget).width();
 }
 
 int TForm::ClientHeight() const {
   const QWidget* const widget = State().widget;
-  return widget != nullptr ? widget->height() : 0;
+  if (widget == nullptr) return 0;
+  if (widget->isVisible()) return widget->height();
+  const auto& held = State().held;
+  return held.heightIsClient ? held.height
+                             : held.height - quarvel::platform::FrameExtra(*widget).height();
 }
 
 void TForm::SetClientWidth(int width) {
@@ -89,6 +182,10 @@ void TForm::SetClientWidth(int width) {
   const QSize size(std::max(width, 0), widget->height());
   if (IsFixedSize(borderStyle_)) widget->setFixedSize(size);
   widget->resize(size);
+  if (!widget->isVisible()) {
+    State().held.width = size.width();
+    State().held.widthIsClient = true;
+  }
 }
 
 void TForm::SetClientHeight(int height) {
@@ -97,6 +194,10 @@ void TForm::SetClientHeight(int height) {
   const QSize size(widget->width(), std::max(height, 0));
   if (IsFixedSize(borderStyle_)) widget->setFixedSize(size);
   widget->resize(size);
+  if (!widget->isVisible()) {
+    State().held.height = size.height();
+    State().held.heightIsClient = true;
+  }
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
@@ -116,18 +217,30 @@ void TForm::SetPosition(TPosition position) {
 TWindowState TForm::WindowState() const {
   const QWidget* const widget = State().widget;
   if (widget == nullptr) return wsNormal;
-  if (widget->windowState() & Qt::WindowMinimized) return wsMinimized;
-  if (widget->windowState() & Qt::WindowMaximized) return wsMaximized;
+  const Qt::WindowStates states = widget->isVisible() ? widget->windowState() : State().held.state;
+  if (states & Qt::WindowMinimized) return wsMinimized;
+  if (states & Qt::WindowMaximized) return wsMaximized;
   return wsNormal;
 }
 
 void TForm::SetWindowState(TWindowState state) {
   QWidget* const widget = State().widget;
   if (widget == nullptr) return;
-  Qt::WindowStates states = widget->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  const bool visible = widget->isVisible();
+  const Qt::WindowStates current = visible ? widget->windowState() : State().held.state;
+  Qt::WindowStates states = current & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   if (state == wsMinimized) states |= Qt::WindowMinimized;
   if (state == wsMaximized) states |= Qt::WindowMaximized;
-  widget->setWindowState(states);
+  // A hidden form gets its state when shown.
+  if (visible) {
+    widget->setWindowState(states);
+  } else {
+    State().held.state = states;
+  }
+}
+
+TMonitor* TForm::Monitor() const {
+  return Screen->MonitorFromRect(TRect(Left(), Top(), Left() + Width(), Top() + Height()));
 }
 
 void TForm::UpdateWindowFlags() {
@@ -173,9 +286,14 @@ void TForm::CentreOnScreen() {
   QScreen* const screen = QGuiApplication::primaryScreen();
   if (widget == nullptr || screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const QSize frame = widget->frameGeometry().size();
-  widget->move(area.x() + (area.width() - frame.width()) / 2,
-               area.y() + (area.height() - frame.height()) / 2);
+  const QPoint position(area.x() + (area.width() - Width()) / 2,
+                        area.y() + (area.height() - Height()) / 2);
+  if (widget->isVisible()) {
+    widget->move(position);
+  } else {
+    State().held.position = position;
+    State().held.positionSet = true;
+  }
 }
 
 void TForm::Show() {

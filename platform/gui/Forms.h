@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/Screens.h"
 
 // The frame of a form: none, fixed, sizeable, dialog, tool window, sizeable tool window.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -47,8 +48,10 @@ constexpr int mrClose = 11;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // A top-level window. Left/Top/Width/Height are the outer frame's; ClientWidth/ClientHeight
-// its inside. Close() (also reached by the title-bar button and Alt+F4) asks OnCloseQuery and
-// hides the form when granted; closing the application's main form ends its message loop.
+// its inside. While the form is hidden its bounds and WindowState stay exactly as set (moving a
+// maximized form keeps it maximized); it takes them when shown. Close() (also reached by the
+// title-bar button and Alt+F4) asks OnCloseQuery and hides the form when granted; closing the
+// application's main form ends its message loop.
 class TForm : public TControl {
  public:
   // A hidden form; its owner (nullptr for none) destroys it.
@@ -76,6 +79,12 @@ class TForm : public TControl {
   // Normal, minimised or maximised.
   TWindowState WindowState() const;
   void SetWindowState(TWindowState state);
+  // The monitor that holds the form's centre (the nearest one when none does).
+  TMonitor* Monitor() const;
+  // Where a form with a designed position appears when shown: when the chosen monitor is not
+  // the form's, the form moves onto it by the offset between the two (kept inside it).
+  TDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
+  void SetDefaultMonitor(TDefaultMonitor monitor) { defaultMonitor_ = monitor; }
 
   // Shows the form (OnShow runs when it becomes visible) and brings it to the front.
   void Show();
@@ -91,6 +100,8 @@ class TForm : public TControl {
 
   // Called when the form becomes visible.
   TNotifyEvent OnShow;
+  // Called after the client area changed size.
+  TNotifyEvent OnResize;
   // Asked before the form closes.
   TCloseQueryEvent OnCloseQuery;
   // Called when the form is destroyed, before its components.
@@ -111,6 +122,7 @@ class TForm : public TControl {
   TFormBorderStyle borderStyle_ = bsSizeable;
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
+  TDefaultMonitor defaultMonitor_ = dmActiveForm;
   int modalResult_ = mrNone;
 };
 

@@ -14,7 +14,9 @@
 
 #include "platform/core/Classes.h"
 
+// A registry root, by its Windows number.
 using HKEY = std::uint32_t;
+// The roots; the library keeps its values below HKEY_CURRENT_USER.
 constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
 constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
 constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
@@ -39,6 +41,7 @@ class TRegistry : public TObject {
   TRegistry();
   ~TRegistry() override;
 
+  // The root below which keys are opened (HKEY_CURRENT_USER by default).
   HKEY RootKey() const { return root_; }
   // Closes the open key and changes the root.
   void SetRootKey(HKEY root);

@@ -58,6 +58,10 @@ soundex MARTIN: M635"
 66: Lecture de l'image impossible C1 !
 language: EN
 66: Unable to read the image C1!"
+
+  # Opens its window offscreen, restores and saves its layout, and closes.
+  expect_output "$bin/registry_layouts" "" --once
+  [ -f "$XDG_CONFIG_HOME/Quarvel/registry.ini" ] || fail "registry_layouts saved no layout"
 }
 
 build_and_run_examples() {

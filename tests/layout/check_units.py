@@ -26,6 +26,7 @@ ALLOWED = {
     "library/text": PLATFORM + ["library/geometry"],
     "library/disk": PLATFORM + ["library/text", "library/geometry"],
     "library/imaging": PLATFORM + ["library/text", "library/disk", "library/geometry"],
+    "library/registry": PLATFORM + ["library/text", "library/geometry"],
     "transfer": PLATFORM + ["language", "library/text", "library/disk", "library/geometry"],
 }
 QT_ALLOWED = ["platform/gui", "platform/settings"]

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/gui/Forms.h"
 #include "platform/core/Types.h"
+#include "platform/gui/Forms.h"
 
 struct TIcon::State {
   QIcon icon;
@@ -23,7 +23,22 @@ namespace quarvel::platform {
 struct ControlState {
   QPointer<QWidget> widget;
   QPointer<QEventLoop> modalLoop;  // forms: the running ShowModal loop
+  // Forms while hidden: the bounds and window state as set. The window system would move a
+  // hidden window by its frame, or maximize it early; the form gets them when it is shown.
+  struct Held {
+    QPoint position;  // outer frame's top-left corner
+    bool positionSet = false;
+    int width = 0;  // outer width, or the client width when widthIsClient
+    int height = 0;
+    bool widthIsClient = true;
+    bool heightIsClient = true;
+    Qt::WindowStates state;
+  } held;
 };
+
+// Width and height the window frame adds to a form's client area: the window's own once it was
+// framed, else the last one seen on any window, else none.
+QSize FrameExtra(const QWidget& window);
 
 struct TimerState {
   QTimer timer;
