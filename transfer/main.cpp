@@ -11,7 +11,7 @@
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: ferrymate KEYWORD [--screenshot FILE] [--slow]\n"
+    "Usage: ferrymate KEYWORD [--screenshot FILE] [--slow] [--quiet]\n"
     "\n"
     "Moves and copies Velumo's content kits and textures into the shared data folder\n"
     "(the Public folder of the user, Velumo), with a progress dialog. KEYWORD is one of:\n"
@@ -23,8 +23,11 @@ constexpr char kHelp[] =
     "Options:\n"
     "  --screenshot FILE  save a PNG picture of the dialog once the bar passes half way\n"
     "  --slow             wait 10 ms per file, so that a person can follow the bar\n"
+    "  --quiet            say nothing of what could not be moved or copied\n"
     "  --help             show this text\n"
     "\n"
+    "Whatever could not be moved or copied stays where it was (nothing is lost); at the end a\n"
+    "summary on standard error tells how many entries, the first few and why.\n"
     "The exit code is always 0. Without a display the dialog runs offscreen and mirrors its\n"
     "progress on standard error when that is a terminal.\n"
     "Environment: QUARVEL_DRIVES adds or replaces drives, for instance\n"
