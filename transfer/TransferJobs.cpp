@@ -201,7 +201,8 @@ void TransferJobs::MoveTree(const std::string& source, const std::string& destin
       StayedBehind(Join(source, name), kForeignLink);
     } else if (state == Destination::kFailed) {
       StayedBehind(Join(source, name), platform::ErrorText(createError));
-    } else if (transfer.Move(from, to, std::string(name), folders_.sameDrive) ==
+    } else if (transfer.Move(from, to, std::string(name), folders_.sameDrive,
+                             kind == HostEntryKind::kFile) ==
                platform::FileTransfer::Result::kFailed) {
       StayedBehind(Join(source, name), platform::ErrorText(transfer.lastError()));
     }
@@ -261,7 +262,7 @@ void TransferJobs::CopyTree(const std::string& source, const std::string& destin
       progress_.FileHandled();
       if (kind == HostEntryKind::kSpecial) {
         StayedBehind(Join(source, name), kSpecialFile);
-      } else if (!transfer.Copy(from, to, std::string(name))) {
+      } else if (!transfer.Copy(from, to, std::string(name), kind == HostEntryKind::kFile)) {
         StayedBehind(Join(source, name), platform::ErrorText(transfer.lastError()));
       }
     }

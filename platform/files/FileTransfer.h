@@ -39,6 +39,11 @@ class TransferFolder {
   explicit TransferFolder(const UnicodeString& folder);
   // A folder given by its host path, taken as it is (every byte kept).
   static TransferFolder FromHostPath(std::string hostPath);
+  ~TransferFolder();
+  TransferFolder(TransferFolder&& other) noexcept;
+  TransferFolder(const TransferFolder&) = delete;
+  TransferFolder& operator=(const TransferFolder&) = delete;
+  TransferFolder& operator=(TransferFolder&&) = delete;
 
   // Host path of the folder; empty when the path names no drive.
   const std::string& hostPath() const { return host_; }
@@ -51,19 +56,25 @@ class TransferFolder {
  private:
   friend class FileTransfer;
   TransferFolder() = default;
-  // Host path of an existing file of the folder (exact name, else a variant in case); empty
-  // when there is none.
-  std::string ExistingFile(const std::string& name);
-  // Host path under which a file of that name is placed: an existing entry that differs only
-  // in case, else the name as given. `known` tells whether the folder holds such an entry.
-  std::string TargetFile(const std::string& name, bool* known = nullptr);
+  // The folder, opened once: its files are then reached by name alone, without walking the
+  // whole path again. -1 (errno set) when it cannot be opened.
+  int Fd();
+  // Name of an existing entry of the folder (exact, else a variant in case); empty when there
+  // is none.
+  std::string ExistingName(const std::string& name);
+  // Name under which a file of that name is placed: an existing entry that differs only in
+  // case, else the name as given. `known` tells whether the folder holds such an entry.
+  std::string TargetName(const std::string& name, bool* known);
+  std::string PathOf(const std::string& name) const;
   // Records a name placed by this program.
   void Placed(const std::string& hostName);
   // Reads the folder's names once; removes the leftovers of interrupted replacements.
   void Scan();
 
   std::string host_;
+  int fd_ = -1;
   mutable bool exists_ = false;
+  bool created_ = false;  // made by this object: it held nothing when made
   bool scanned_ = false;
   std::unordered_map<std::string, std::string> folded_;  // folded name -> host name
 };
@@ -96,13 +107,15 @@ class FileTransfer {
   // A link is renamed, or recreated with the same target at the destination (replacing only a
   // link there) and its source removed at the next Flush(). A FIFO, device or socket fails
   // (EINVAL) without being opened.
-  Result Move(TransferFolder& from, TransferFolder& to, const std::string& hostName,
-              bool tryRename);
+  // `knownFile`: the caller saw a regular file under that name (its directory entry said so).
+  Result Move(TransferFolder& from, TransferFolder& to, const std::string& hostName, bool tryRename,
+              bool knownFile = false);
   Result Move(TransferFolder& from, TransferFolder& to, const UnicodeString& name, bool tryRename);
 
   // Copies file `name` of `from` into `to`, replacing the destination file unless it is
   // read-only; the source stays. Complete or not at all. A link is copied as a link.
-  bool Copy(TransferFolder& from, TransferFolder& to, const std::string& hostName);
+  bool Copy(TransferFolder& from, TransferFolder& to, const std::string& hostName,
+            bool knownFile = false);
   bool Copy(TransferFolder& from, TransferFolder& to, const UnicodeString& name);
 
   // The error number of the last Move or Copy that failed.
@@ -132,19 +145,25 @@ class FileTransfer {
   };
 
   static Identity IdentityOf(const struct stat& st);
-  // Copies host file `source` onto `target`; fills both identities. `targetMayExist` says
-  // whether the destination folder is known to hold the name. kSameFile when the target is the
-  // source itself; kFailed (and nothing placed) on any failure, with `sourceMissing` (when
-  // given) telling whether the source was not found.
-  Result CopyHost(const std::string& source, const std::string& target, bool targetMayExist,
-                  Identity& sourceIdentity, Identity& targetIdentity, bool* sourceMissing);
-  // The same for a link: a new link with the same target; replaces only a link.
-  Result CopyLink(const std::string& source, const struct stat& sourceSt, const std::string& target,
-                  Identity& sourceIdentity, Identity& targetIdentity);
-  // Copies `name` of `from` to `target` (a file or a link), trying a variant of the name in
-  // case when the name is not found. Fills `copy.source` and the identities.
-  Result CopyEntry(TransferFolder& from, const std::string& name, const std::string& target,
-                   bool targetMayExist, Pending& copy);
+  // Copies file `name` of `from` onto `targetName` of `to` (a link as a link); fills both
+  // identities. `targetMayExist` says whether the destination folder is known to hold the
+  // name; `knownFile` that the caller saw a regular file under `name`, so its type is not
+  // looked up again. kSameFile when the target is the source itself; kFailed (and nothing
+  // placed) on any failure, with `sourceMissing` telling whether the source was not found.
+  Result CopyEntry(TransferFolder& from, const std::string& name, TransferFolder& to,
+                   const std::string& targetName, bool targetMayExist, bool knownFile,
+                   Identity& sourceIdentity, Identity& targetIdentity, bool& sourceMissing);
+  Result CopyFileAt(TransferFolder& from, const std::string& name, TransferFolder& to,
+                    const std::string& targetName, bool targetMayExist, Identity& sourceIdentity,
+                    Identity& targetIdentity, bool& sourceMissing);
+  Result CopyLinkAt(TransferFolder& from, const std::string& name, const struct stat& sourceSt,
+                    TransferFolder& to, const std::string& targetName, Identity& sourceIdentity,
+                    Identity& targetIdentity);
+  // CopyEntry, then under a variant of the name in case when the name was not found; `name`
+  // becomes the name found.
+  Result CopyAnyCase(TransferFolder& from, std::string& name, TransferFolder& to,
+                     const std::string& targetName, bool targetMayExist, bool knownFile,
+                     Identity& sourceIdentity, Identity& targetIdentity);
   Result Fail(int error) {
     lastError_ = error;
     return Result::kFailed;
