@@ -23,6 +23,7 @@
 // The language control of the product (the maker's variant of the word processor's control).
 class TWPLanguageControlQuarvel : public TComponent {
  public:
+  // An active control with the root element "loc", the language "FR" and an empty document.
   explicit TWPLanguageControlQuarvel(TComponent* AOwner);
 
   // Name of the document's root element ("loc").
@@ -38,8 +39,10 @@ class TWPLanguageControlQuarvel : public TComponent {
   const quarvel::TranslationDocument& Document() const { return document_; }
   quarvel::TranslationDocument& Document() { return document_; }
 
+  // The current language code ("FR", "EN", ...): the document section texts are taken from.
   const UnicodeString& GetGlobalLanguage() const { return language_; }
   void SetGlobalLanguage(const UnicodeString& language) { language_ = language; }
+  // The product name that replaces "Velumo" in the texts applied (empty: no replacement).
   const UnicodeString& ProductName() const { return productName_; }
   void SetProductName(const UnicodeString& name) { productName_ = name; }
 
@@ -81,7 +84,9 @@ class TWPLanguageControlQuarvel : public TComponent {
 // form handed to it) through a language control.
 class TWPLocalizationInterface : public TObject {
  public:
+  // A hook over `control`, which must outlive it.
   explicit TWPLocalizationInterface(TWPLanguageControlQuarvel* control) : control_(control) {}
+  // The language control the hook asks.
   TWPLanguageControlQuarvel* Control() const { return control_; }
   // Gives a form the control's texts of the current language.
   void LocalizeForm(TForm* form) const;

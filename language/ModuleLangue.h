@@ -16,6 +16,8 @@
 #include "platform/core/StringTable.h"
 #include "platform/gui/Forms.h"
 
+// The language module: a form holding the string table (TableStrings) and the language control
+// that translates the product's forms.
 class TModuleLangue : public TForm {
  public:
   // Creates the module (see the construction steps in ModuleLangue.cpp); an empty language
@@ -40,7 +42,9 @@ class TModuleLangue : public TForm {
   // True when the module records forms instead of translating them.
   bool CatalogueMode() const { return catalogue_; }
 
+  // The string table of the current language, one entry per line (LOAD_STRING reads it).
   TListBox* TableStrings;
+  // The language control holding the translation document.
   TWPLanguageControlQuarvel* WPLanguageControl1;
 
  private:

@@ -26,13 +26,15 @@
 
 namespace quarvel {
 
+// One element of the document: its name, attributes in document order, children, and the
+// whitespace around its tags so that writing it back gives the bytes it was read from.
 struct XmlElement {
-  AnsiString name;
-  std::vector<std::pair<AnsiString, UnicodeString>> attributes;
-  std::vector<XmlElement> children;
-  std::string leadingSpace;  // whitespace before the start tag
-  std::string closingSpace;  // whitespace before the end tag
-  bool selfClosing = true;   // written as "<x/>" while it has no children; AddChild clears it
+  AnsiString name;                                               // the tag name
+  std::vector<std::pair<AnsiString, UnicodeString>> attributes;  // name and value, in order
+  std::vector<XmlElement> children;                              // child elements, in order
+  std::string leadingSpace;                                      // whitespace before the start tag
+  std::string closingSpace;                                      // whitespace before the end tag
+  bool selfClosing = true;  // written as "<x/>" while it has no children; AddChild clears it
 
   // The value of an attribute, or nullptr.
   const UnicodeString* Attribute(std::string_view attributeName) const;
@@ -44,13 +46,16 @@ struct XmlElement {
   // Appends a child element with the whitespace given and returns it.
   XmlElement& AddChild(std::string_view childName, std::string_view leading);
 
+  // Same name, attributes, children and whitespace.
   bool operator==(const XmlElement&) const = default;
 };
 
+// A whole translation document: the root element and what follows it.
 struct TranslationDocument {
   XmlElement root;            // its leadingSpace follows the declaration
   std::string trailingSpace;  // after the root's end tag
 
+  // Same root and trailing whitespace: the same bytes when written.
   bool operator==(const TranslationDocument&) const = default;
 };
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kHelp[] =
     "Usage: ferrymate KEYWORD [--screenshot FILE] [--slow] [--quiet]\n"
+    "       ferrymate --help | --version\n"
     "\n"
     "Moves and copies Velumo's content kits and textures into the shared data folder\n"
     "(the Public folder of the user, Velumo), with a progress dialog. KEYWORD is one of:\n"
@@ -25,14 +26,25 @@ constexpr char kHelp[] =
     "  --slow             wait 10 ms per file, so that a person can follow the bar\n"
     "  --quiet            say nothing of what could not be moved or copied\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
-    "Whatever could not be moved or copied stays where it was (nothing is lost); at the end a\n"
-    "summary on standard error tells how many entries, the first few and why.\n"
-    "The exit code is always 0. Without a display the dialog runs offscreen and mirrors its\n"
-    "progress on standard error when that is a terminal.\n"
-    "Environment: QUARVEL_DRIVES adds or replaces drives, for instance\n"
-    "  QUARVEL_DRIVES=\"D=/media/disc,cdrom;E=/mnt/stick,removable\"\n"
-    "Settings live in $XDG_CONFIG_HOME/Quarvel/registry.ini.\n";
+    "The exit code is always 0, also when a file could not be moved: nothing is ever lost,\n"
+    "a file that was not moved stays where it was, and at the end a summary on standard\n"
+    "error tells how many entries stayed, the first few and why. Without a display the\n"
+    "dialog runs offscreen and mirrors its progress on standard error when that is a\n"
+    "terminal.\n"
+    "\n"
+    "Environment:\n"
+    "  QUARVEL_DRIVES   adds or replaces drives, for instance\n"
+    "                   QUARVEL_DRIVES=\"D=/media/disc,cdrom;E=/mnt/stick,removable\"\n"
+    "                   (types: removable, fixed, remote, cdrom, ramdisk)\n"
+    "  XDG_CONFIG_HOME  settings: $XDG_CONFIG_HOME/Quarvel/registry.ini (default ~/.config);\n"
+    "                   the shared folder: XDG_PUBLICSHARE_DIR of user-dirs.dirs there\n"
+    "  XDG_DATA_HOME    where ASSOCIATEVMA writes the MIME and desktop files\n"
+    "                   (default ~/.local/share)\n"
+    "  QT_QPA_PLATFORM  the window system; offscreen when no display is set\n"
+    "\n"
+    "See ferrymate(1).\n";
 
 }  // namespace
 
@@ -41,6 +53,10 @@ int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '\0') return 0;
   if (std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("ferrymate " QUARVEL_VERSION "\n", stdout);
     return 0;
   }
   // The tool speaks to its user through the dialog and its terminal line only.

@@ -6,11 +6,14 @@
 // record part-way forks the computation. Its content is private to these three calls.
 #pragma once
 
+// One byte of input or digest.
 typedef unsigned char md5_byte_t;
 
+// The state of a digest in progress.
 struct md5_state_s {
-  alignas(8) unsigned char opaque[128];
+  alignas(8) unsigned char opaque[128];  // private to md5_init, md5_append and md5_finish
 };
+// The state's usual name.
 typedef md5_state_s md5_state_t;
 
 // Starts a new digest; also restarts a finished or half-used state.

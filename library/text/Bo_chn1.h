@@ -498,9 +498,12 @@ bool EstCeUneParticule(const AnsiString& s);
 
 // Particles and name formatting are not handled: always the empty text.
 AnsiString TronqueAParticule(const AnsiString& s);
+// Always the empty text.
 AnsiString PasseParticule(const AnsiString& s);
+// Always the empty text.
 AnsiString FormatageNomAvecSep(const AnsiString& name, const AnsiString& separator, bool flag,
                                int first, int second);
+// Always the empty text.
 AnsiString AssemblerTexte(TStringList* list);
 
 // Has no effect.
@@ -525,6 +528,7 @@ AnsiString EnlevePetitsMotsANSISTRING(const AnsiString& s, const AnsiString& wor
 // or, "non" not, numbers from 1). Tokens are separated by blanks (a run of blanks counts as
 // one). Evaluation uses three values: a criterion outside the known range is unknown.
 
+// A boolean term equation and its evaluation against the criteria met.
 class TEquation {
  public:
   // Keeps a copy of the condition text (whole, no length limit); null is the empty condition.

@@ -32,16 +32,21 @@ template <typename E>
 class TSet {
  public:
   constexpr TSet() = default;
+  // Adds a value.
   constexpr TSet& operator<<(E value) {
     bits_ |= Bit(value);
     return *this;
   }
+  // Removes a value.
   constexpr TSet& operator>>(E value) {
     bits_ &= ~Bit(value);
     return *this;
   }
+  // True when the value is in the set.
   constexpr bool Contains(E value) const { return (bits_ & Bit(value)) != 0; }
+  // True for the empty set.
   constexpr bool Empty() const { return bits_ == 0; }
+  // The same values.
   constexpr bool operator==(const TSet&) const = default;
 
  private:
@@ -65,6 +70,7 @@ class TStrings : public TObject {
   virtual void Insert(int index, const UnicodeString& text) = 0;
   // Removes line `index`; out of range throws std::out_of_range.
   virtual void Delete(int index) = 0;
+  // Removes every line.
   virtual void Clear() = 0;
 
   // Appends a line and returns its index. The 8-bit form takes Windows-1252 text.
@@ -79,6 +85,7 @@ class TStrings : public TObject {
   void Assign(const TStrings& other);
   // Grows with empty lines or shrinks from the end to `count` lines (negative counts as 0).
   void Resize(int count);
+  // Line `index`, as Strings(index).
   UnicodeString operator[](int index) const { return Strings(index); }
 };
 
@@ -102,13 +109,17 @@ class TStringList : public TStrings {
 // list. Owned components keep their creation order.
 class TComponent : public TObject {
  public:
+  // A component owned by `AOwner` (appended to its components), or by nobody (nullptr).
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
 
+  // The component's name, by which the language module and FindComponent find it.
   const UnicodeString& Name() const { return name_; }
   void SetName(const UnicodeString& name) { name_ = name; }
   void SetName(const AnsiString& name) { name_ = quarvel::AnsiToUnicode(name); }
+  // The owner given at construction, or nullptr.
   TComponent* Owner() const { return owner_; }
+  // Number of owned components.
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   // Owned component `index` in creation order; nullptr out of range.
   TComponent* Components(int index) const;
@@ -126,6 +137,7 @@ class TComponent : public TObject {
   // end grows the list first. False for an unknown path, a malformed index, or a count or
   // index of kMaxTextPropertyLines or more (a document cannot make a list of a billion lines).
   bool SetTextProperty(const UnicodeString& path, const UnicodeString& value);
+  // The bound on list counts and line indexes that SetTextProperty accepts.
   static constexpr int kMaxTextPropertyLines = 65536;
   // The component's texts, as a recording of them: each plain property whose text is not
   // empty, then for each list its count and every line. Order: definition order.

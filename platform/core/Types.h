@@ -9,46 +9,60 @@
 #include <string>
 #include <string_view>
 
+// An 8-bit text: Windows-1252 bytes.
 using AnsiString = std::string;
+// A 16-bit text: UTF-16 code units.
 using UnicodeString = std::u16string;
 
 // Windows integer geometry records, laid out as the Windows API lays them out.
+// A point in pixels.
 struct POINT {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
+  std::int32_t x = 0;  // horizontal, growing to the right
+  std::int32_t y = 0;  // vertical, growing downwards
 };
 
+// A rectangle: the right and bottom edges lie outside it.
 struct RECT {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
+  std::int32_t left = 0;    // first column inside
+  std::int32_t top = 0;     // first row inside
+  std::int32_t right = 0;   // first column outside
+  std::int32_t bottom = 0;  // first row outside
 };
 
+// A size in pixels.
 struct SIZE {
-  std::int32_t cx = 0;
-  std::int32_t cy = 0;
+  std::int32_t cx = 0;  // width
+  std::int32_t cy = 0;  // height
 };
 
+// The framework's point: a POINT with constructors.
 struct TPoint : POINT {
   constexpr TPoint() = default;
+  // The point (px, py).
   constexpr TPoint(std::int32_t px, std::int32_t py) : POINT{px, py} {}
+  // A copy of a Windows point.
   constexpr TPoint(const POINT& p) : POINT(p) {}  // NOLINT: implicit, as the framework's
 };
 
+// The framework's rectangle: the RECT fields under the framework's names.
 struct TRect {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Right = 0;
-  std::int32_t Bottom = 0;
+  std::int32_t Left = 0;    // first column inside
+  std::int32_t Top = 0;     // first row inside
+  std::int32_t Right = 0;   // first column outside
+  std::int32_t Bottom = 0;  // first row outside
 
   constexpr TRect() = default;
+  // The rectangle from (l, t) to (r, b).
   constexpr TRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b)
       : Left(l), Top(t), Right(r), Bottom(b) {}
+  // A copy of a Windows rectangle.
   constexpr TRect(const RECT& r)  // NOLINT: implicit, as the framework's
       : Left(r.left), Top(r.top), Right(r.right), Bottom(r.bottom) {}
+  // The same rectangle as a Windows record.
   constexpr operator RECT() const { return RECT{Left, Top, Right, Bottom}; }
+  // Right - Left.
   constexpr std::int32_t Width() const { return Right - Left; }
+  // Bottom - Top.
   constexpr std::int32_t Height() const { return Bottom - Top; }
 };
 

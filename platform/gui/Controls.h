@@ -29,7 +29,14 @@ constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
 constexpr TColor clBtnText = static_cast<TColor>(0xFF000012);
 constexpr TColor clDefault = 0x20000000;
 
-enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+// One style of a font.
+enum TFontStyle {
+  fsBold,       // heavy weight
+  fsItalic,     // slanted
+  fsUnderline,  // a line under the text
+  fsStrikeOut   // a line through the text
+};
+// The styles of a font, as a set.
 using TFontStyles = TSet<TFontStyle>;
 
 // A control's font. Height < 0 is the character height in pixels (the framework's way of
@@ -37,14 +44,19 @@ using TFontStyles = TSet<TFontStyle>;
 // the control at once.
 class TFont : public TObject {
  public:
+  // The face name ("Tahoma" by default).
   const UnicodeString& Name() const { return name_; }
   void SetName(const UnicodeString& name);
+  // The height in pixels: negative for the character height, as the framework gives it.
   int Height() const { return height_; }
   void SetHeight(int height);
+  // The size in points at 96 dpi; setting it sets Height.
   int Size() const;
   void SetSize(int points);
+  // Bold, italic, underline, strike-out.
   TFontStyles Style() const { return style_; }
   void SetStyle(TFontStyles style);
+  // The text colour.
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   // Font character set; kept for the translation document, without effect on this host.
@@ -71,8 +83,10 @@ class TControl : public TComponent {
  public:
   ~TControl() override;
 
+  // The control the widget is placed in, or nullptr for a top-level control.
   TControl* Parent() const { return parent_; }
   void SetParent(TControl* parent);
+  // Position and size in pixels, relative to the parent's client area.
   int Left() const;
   int Top() const;
   int Width() const;
@@ -82,10 +96,13 @@ class TControl : public TComponent {
   void SetWidth(int width);
   void SetHeight(int height);
   void SetBounds(int left, int top, int width, int height);
+  // Whether the control is shown (on screen once its parent is).
   bool Visible() const;
   void SetVisible(bool visible);
+  // SetVisible(true) and SetVisible(false).
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
+  // Whether the control takes input.
   bool Enabled() const;
   void SetEnabled(bool enabled);
   // Tooltip text.
@@ -128,10 +145,13 @@ class TControl : public TComponent {
 // is shown as it is: "&" is not taken as an accelerator mark.
 class TLabel : public TControl {
  public:
+  // A label placed in its owner when that is a control.
   explicit TLabel(TComponent* AOwner);
+  // The text shown (8-bit texts are Windows-1252).
   const UnicodeString& Caption() const { return caption_; }
   void SetCaption(const UnicodeString& caption);
   void SetCaption(const AnsiString& caption) { SetCaption(quarvel::AnsiToUnicode(caption)); }
+  // Whether the label takes the size of its text.
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
 
@@ -150,15 +170,19 @@ class TLabel : public TControl {
 // ModalResult is then given to the button's form.
 class TButton : public TControl {
  public:
+  // A button placed in its owner when that is a control.
   explicit TButton(TComponent* AOwner);
+  // The text on the button, "&" marking the accelerator.
   const UnicodeString& Caption() const { return caption_; }
   void SetCaption(const UnicodeString& caption);
   void SetCaption(const AnsiString& caption) { SetCaption(quarvel::AnsiToUnicode(caption)); }
+  // The result a click gives the form (0: none).
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int result) { modalResult_ = result; }
   // Acts as a click of the user; nothing happens while the button is disabled.
   void Click();
 
+  // Called on every click of the enabled button.
   TNotifyEvent OnClick;
 
  private:
@@ -173,7 +197,9 @@ class TButton : public TControl {
 // its own until the next change.
 class TProgressBar : public TControl {
  public:
+  // A bar from 0 to 100 at 0, placed in its owner when that is a control.
   explicit TProgressBar(TComponent* AOwner);
+  // The range and the position within it.
   int Min() const { return min_; }
   int Max() const { return max_; }
   int Position() const { return position_; }
@@ -208,8 +234,10 @@ using TSpTBXProgressBar = TProgressBar;
 // A list of texts, one per line. Items are reachable by path as "Items.Count" and "Items[i]".
 class TListBox : public TControl {
  public:
+  // An empty list, placed in its owner when that is a control.
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;
+  // The lines; changes show at once.
   TStrings* Items();
   const TStrings* Items() const;
   // The selected line, or -1.
@@ -226,13 +254,17 @@ class TListBox : public TControl {
 // it before the next tick.
 class TTimer : public TComponent {
  public:
+  // An enabled timer of 1000 ms.
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;
+  // Milliseconds between ticks.
   int Interval() const { return interval_; }
   void SetInterval(int milliseconds);
+  // Whether the timer ticks.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
+  // Called on every tick.
   TNotifyEvent OnTimer;
 
  private:

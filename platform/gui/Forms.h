@@ -11,8 +11,11 @@
 
 #include "platform/gui/Controls.h"
 
+// The frame of a form: none, fixed, sizeable, dialog, tool window, sizeable tool window.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+// How a form stands among the others (only fsStayOnTop changes anything on this host).
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// Where a form is placed when it is shown (only the centring ones change anything here).
 enum TPosition {
   poDesigned,
   poDefault,
@@ -23,6 +26,7 @@ enum TPosition {
   poMainFormCenter,
   poOwnerFormCenter
 };
+// The state of a form's window.
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 // Modal results (a form's ModalResult, MessageDlg's answer).
@@ -47,12 +51,15 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // hides the form when granted; closing the application's main form ends its message loop.
 class TForm : public TControl {
  public:
+  // A hidden form; its owner (nullptr for none) destroys it.
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
 
+  // The title-bar text.
   const UnicodeString& Caption() const { return caption_; }
   void SetCaption(const UnicodeString& caption);
   void SetCaption(const AnsiString& caption) { SetCaption(quarvel::AnsiToUnicode(caption)); }
+  // The size of the inside of the window, in pixels.
   int ClientWidth() const;
   int ClientHeight() const;
   void SetClientWidth(int width);
@@ -66,6 +73,7 @@ class TForm : public TControl {
   // poScreenCenter and poDesktopCenter centre the form on the screen each time it is shown.
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position);
+  // Normal, minimised or maximised.
   TWindowState WindowState() const;
   void SetWindowState(TWindowState state);
 
@@ -81,7 +89,9 @@ class TForm : public TControl {
   // A non-zero result closes a modal form.
   void SetModalResult(int result);
 
+  // Called when the form becomes visible.
   TNotifyEvent OnShow;
+  // Asked before the form closes.
   TCloseQueryEvent OnCloseQuery;
   // Called when the form is destroyed, before its components.
   TNotifyEvent OnDestroy;
@@ -122,7 +132,9 @@ class TIcon : public TObject {
   // Called after a successful load.
   std::function<void()> OnChange;
 
+  // The platform's side of the icon (its images).
   struct State;
+  // The images, for the platform layer.
   const State& IconState() const { return *state_; }
 
  private:
@@ -135,10 +147,13 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
+  // The application's title (the name of its windows in the task bar).
   const UnicodeString& Title() const { return title_; }
   void SetTitle(const UnicodeString& title) { title_ = title; }
   void SetTitle(const AnsiString& title) { title_ = quarvel::AnsiToUnicode(title); }
+  // The application's icon, given to its forms.
   TIcon* Icon() { return &icon_; }
+  // The first form made by CreateForm, or nullptr.
   TForm* MainForm() const { return mainForm_; }
   // Full Windows path of the running executable (see quarvel::platform::OverrideExeName).
   UnicodeString ExeName() const;

@@ -18,10 +18,11 @@ namespace quarvel::platform {
 // A window handle: the owning process identifier and a serial number; 0 is no window.
 using WindowHandle = std::uint64_t;
 
+// A message as it travels to a window: its number and its two parameters.
 struct PostedMessage {
-  std::uint32_t message = 0;
-  std::uint64_t wParam = 0;
-  std::int64_t lParam = 0;
+  std::uint32_t message = 0;  // the message number
+  std::uint64_t wParam = 0;   // first parameter
+  std::int64_t lParam = 0;    // second parameter
 };
 
 // The endpoint of one top-level window of this process; unregistered when destroyed.
@@ -33,6 +34,7 @@ class WindowEndpoint {
   WindowEndpoint(const WindowEndpoint&) = delete;
   WindowEndpoint& operator=(const WindowEndpoint&) = delete;
 
+  // The handle other processes post to.
   WindowHandle handle() const { return handle_; }
   // Readable when a message waits: for an event loop's socket notifier.
   int descriptor() const { return socket_; }
