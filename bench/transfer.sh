@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# The transfer jobs against the standard tools, one run each, headless:
-#   KITS moving 20,000 files in 200 kits on one file system   vs  cp -al SRC DST && rm -rf SRC
-#   KITS moving the same across file systems (home on /dev/shm) vs cp -r SRC DST && rm -rf SRC
-#   TEXTURES copying 20,000 files from a CD/DVD drive folder   vs  cp -r SRC DST
-# and the peak memory of the 20,000-file KITS run.
+# The transfer jobs against the standard tools on the same trees (kits of 100 files of 4 KiB),
+# headless, each time the median of TRANSFER_RUNS runs (default 3):
+#   KITS on one file system                      vs  cp -al SRC DST && rm -rf SRC
+#   KITS across file systems (home on /dev/shm)  vs  cp -r SRC DST && rm -rf SRC
+#   TEXTURES from a CD/DVD drive made of a folder vs  cp -r SRC DST
+# The cost per file is the slope between a run of TRANSFER_SMALL (20,000) files and one of
+# TRANSFER_LARGE (100,000): the start-up and the start timer fall out of it. Targets: 1.05 x
+# the tool's slope for KITS on one file system and for TEXTURES, 1.2 x across file systems.
+# Then the start-up cost (process start to the first timer tick, less the timer's 200 ms) and
+# the peak memory of the large KITS run.
 source "$(dirname "$0")/lib.sh"
 FERRYMATE="$BENCH_BUILD/ferrymate"
+[ -x "$FERRYMATE" ] || { echo "Build first (scripts/build): $FERRYMATE is missing" >&2; exit 1; }
+SMALL="${TRANSFER_SMALL:-20000}"
+LARGE="${TRANSFER_LARGE:-100000}"
+RUNS="${TRANSFER_RUNS:-3}"
 BASE="$(mktemp -d "${BENCH_TMP:-/tmp}/quarvel-bench-transfer-XXXXXX")"
 OTHER=""
 if [ -d /dev/shm ] && [ "$(stat -c %d /dev/shm)" != "$(stat -c %d "$BASE")" ]; then
@@ -14,88 +23,137 @@ fi
 trap 'rm -rf "$BASE" ${OTHER:+"$OTHER"}' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$BASE/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY
 
-# $1: folder to fill with 200 kits of 100 files (small files in two subfolders each).
+# $1: folder to fill with $2 files: kits of 100 files of 4 KiB in two subfolders each.
 make_kits() {
-  python3 - "$1" <<'PY'
+  python3 - "$1" "$2" <<'PY'
 import os, sys
-root = sys.argv[1]
-for k in range(200):
-    for i in range(100):
-        folder = os.path.join(root, "KIT %03d" % k, "page%d" % (i % 2))
+root, total = sys.argv[1], int(sys.argv[2])
+data = os.urandom(4096)
+for i in range(total):
+    folder = os.path.join(root, "KIT %04d" % (i // 100), "page%d" % (i % 2))
+    if i % 100 < 2:
         os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "element%03d.png" % i), "wb") as out:
-            out.write(os.urandom(64 + (i * 37) % 2048))
+    with open(os.path.join(folder, "element%03d.png" % (i % 100)), "wb") as out:
+        out.write(data)
 PY
 }
 
-# The dialog runs its job on the first tick of its 200 ms start timer: a fixed part of every run.
-START_TIMER=0.2
-# Prints the ratio once that fixed part is taken off our time.
-net_ratio() {
-  awk -v a="$1" -v b="$2" -v t="$START_TIMER" \
-    'BEGIN {printf "%-40s ratio without the 200 ms start timer: %.2f\n", "", (a - t) / b}'
+# A fresh copy of the template of $1 files at $2 (a real copy: moves must not share inodes).
+fresh_tree() {
+  rm -rf "$2" && mkdir -p "$(dirname "$2")" && cp -r "$BASE/template-$1" "$2"
 }
 
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-# $1: home folder. Runs KITS from a fresh program folder; prints the seconds.
-run_kits() {
-  local home="$1" program="$BASE/Velumo"
-  rm -rf "$program" "$home" && mkdir -p "$program/Gabarits" "$home"
-  cp "$FERRYMATE" "$program/"
-  make_kits "$program/Gabarits"
+# KITS of $1 files with the home at $2; prints the seconds.
+kits_once() {
+  local files="$1" home="$2" program="$BASE/Velumo"
+  rm -rf "$home" && mkdir -p "$home" "$program" && cp "$FERRYMATE" "$program/"
+  fresh_tree "$files" "$program/Gabarits"
   sync
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     wall_seconds "$program/ferrymate" KITS
+  local moved
+  moved=$(find "$home/Public/Velumo" -type f | wc -l)
+  [ "$moved" = "$files" ] || echo "KITS moved $moved of $files files" >&2
 }
 
-reference_move() {
-  local target_parent="$1" link="$2"
-  rm -rf "$BASE/src" "$target_parent/dst" && mkdir -p "$BASE/src" "$target_parent"
-  make_kits "$BASE/src"
+# The tool's move of $1 files into the folder $2: "link" (cp -al) or "copy" (cp -r).
+reference_move_once() {
+  local files="$1" parent="$2" how="$3"
+  rm -rf "$parent/dst" && mkdir -p "$parent"
+  fresh_tree "$files" "$BASE/src"
   sync
-  if [ "$link" = "yes" ]; then
-    wall_seconds sh -c "cp -al '$BASE/src' '$target_parent/dst' && rm -rf '$BASE/src'"
+  if [ "$how" = link ]; then
+    wall_seconds sh -c "cp -al '$BASE/src' '$parent/dst' && rm -rf '$BASE/src'"
   else
-    wall_seconds sh -c "cp -r '$BASE/src' '$target_parent/dst' && rm -rf '$BASE/src'"
+    wall_seconds sh -c "cp -r '$BASE/src' '$parent/dst' && rm -rf '$BASE/src'"
   fi
 }
 
-ours=$(run_kits "$BASE/home")
-files=$(find "$BASE/home/Public/Velumo" -type f | wc -l)
-reference=$(reference_move "$BASE" yes)
-compare "KITS 20k files, one file system vs cp -al && rm -rf ($files moved)" 1.5 "$ours" "$reference"
-net_ratio "$ours" "$reference"
+textures_once() {
+  local files="$1" home="$BASE/home" program="$BASE/Velumo"
+  rm -rf "$home" && mkdir -p "$home" "$program" && cp "$FERRYMATE" "$program/"
+  mkdir -p "$BASE/disc" && rm -rf "$BASE/disc/Textures" &&
+    ln -s "$BASE/template-$files" "$BASE/disc/Textures"
+  sync
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    QUARVEL_DRIVES="D=$BASE/disc,cdrom" wall_seconds "$program/ferrymate" TEXTURES
+}
+
+reference_copy_once() {
+  rm -rf "$BASE/copy"
+  sync
+  wall_seconds cp -r "$BASE/template-$1" "$BASE/copy"
+}
+
+# Median seconds of RUNS runs of "$@" (a function taking the file count first).
+timed() {
+  for _ in $(seq "$RUNS"); do "$@"; echo; done | median
+}
+
+# One comparison: name, target, then the two measures at SMALL and LARGE files each.
+slopes() {
+  local name="$1" target="$2" ours_small="$3" ours_large="$4" ref_small="$5" ref_large="$6"
+  awk -v n="$name" -v t="$target" -v os="$ours_small" -v ol="$ours_large" -v rs="$ref_small" \
+    -v rl="$ref_large" -v s="$SMALL" -v l="$LARGE" 'BEGIN {
+      o = (ol - os) / (l - s) * 1e6; r = (rl - rs) / (l - s) * 1e6
+      printf "%-34s per file: ours %6.2f us  reference %6.2f us  ratio %5.2f  (target <= %s)\n", n, o, r, o / r, t
+      printf "%-34s whole runs: ours %.3fs / %.3fs  reference %.3fs / %.3fs (%d / %d files)\n", "", os, ol, rs, rl, s, l
+    }'
+}
+
+echo "Preparing $SMALL and $LARGE files in $BASE"
+make_kits "$BASE/template-$SMALL" "$SMALL"
+make_kits "$BASE/template-$LARGE" "$LARGE"
+
+slopes "KITS, one file system" 1.05 \
+  "$(timed kits_once "$SMALL" "$BASE/home")" "$(timed kits_once "$LARGE" "$BASE/home")" \
+  "$(timed reference_move_once "$SMALL" "$BASE" link)" \
+  "$(timed reference_move_once "$LARGE" "$BASE" link)"
 
 if [ -n "$OTHER" ]; then
-  ours=$(run_kits "$OTHER/home")
-  files=$(find "$OTHER/home/Public/Velumo" -type f | wc -l)
-  reference=$(reference_move "$OTHER" no)
-  compare "KITS 20k files, across file systems vs cp -r && rm -rf ($files moved)" 1.5 "$ours" "$reference"
-  net_ratio "$ours" "$reference"
+  slopes "KITS, across file systems" 1.2 \
+    "$(timed kits_once "$SMALL" "$OTHER/home")" "$(timed kits_once "$LARGE" "$OTHER/home")" \
+    "$(timed reference_move_once "$SMALL" "$OTHER" copy)" \
+    "$(timed reference_move_once "$LARGE" "$OTHER" copy)"
   rm -rf "$OTHER/home" "$OTHER/dst"
 else
   echo "KITS across file systems: skipped (/dev/shm is not another file system)"
 fi
 
-# TEXTURES: a CD/DVD drive made of a folder.
-rm -rf "$BASE/disc" "$BASE/home" "$BASE/Velumo" && mkdir -p "$BASE/disc/Textures" "$BASE/home"
-make_kits "$BASE/disc/Textures"
-mkdir -p "$BASE/Velumo" && cp "$FERRYMATE" "$BASE/Velumo/"
-sync
-ours=$(HOME="$BASE/home" XDG_CONFIG_HOME="$BASE/home/.config" \
-  XDG_DATA_HOME="$BASE/home/.local/share" QUARVEL_DRIVES="D=$BASE/disc,cdrom" \
-  wall_seconds "$BASE/Velumo/ferrymate" TEXTURES)
-files=$(find "$BASE/home/Public/Velumo/Textures" -type f | wc -l)
-rm -rf "$BASE/copy"
-reference=$(wall_seconds cp -r "$BASE/disc/Textures" "$BASE/copy")
-compare "TEXTURES 20k files vs cp -r ($files copied)" 1.3 "$ours" "$reference"
-net_ratio "$ours" "$reference"
+slopes "TEXTURES" 1.05 \
+  "$(timed textures_once "$SMALL")" "$(timed textures_once "$LARGE")" \
+  "$(timed reference_copy_once "$SMALL")" "$(timed reference_copy_once "$LARGE")"
 
-# Peak memory of the 20,000-file KITS run.
+# Start-up: from the program's execve to its first look at the kits folder, which the job
+# makes on the timer's first tick; the timer's own 200 ms taken off. strace stops the program
+# only at those two calls (seccomp filter), so its own cost stays small.
+startup_once() {
+  local home="$BASE/home" program="$BASE/Velumo" log="$BASE/strace.log"
+  rm -rf "$home" "$program" && mkdir -p "$home" "$program/Gabarits" && cp "$FERRYMATE" "$program/"
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    strace -f --seccomp-bpf -ttt -e trace=execve,openat -o "$log" "$program/ferrymate" KITS \
+    >/dev/null 2>&1 || true
+  awk '/execve\(/ && !start {start = $2}
+       /openat\(.*\/Gabarits", O_RDONLY\|O_NONBLOCK\|O_CLOEXEC\|O_DIRECTORY|openat\(.*\/Gabarits", .*O_DIRECTORY/ && !tick {tick = $2}
+       END {if (start && tick) printf "%.6f", tick - start - 0.2}' "$log"
+}
+if command -v strace >/dev/null; then
+  startup=$(timed startup_once)
+  awk -v s="$startup" \
+    'BEGIN {printf "Start-up before the first timer tick: %.1f ms (target <= 40 ms)\n", s * 1000}'
+else
+  echo "Start-up: skipped (no strace; apt-get install strace)"
+fi
+
+# Peak memory of the large KITS run.
 program="$BASE/Velumo" home="$BASE/home"
-rm -rf "$program" "$home" && mkdir -p "$program/Gabarits" "$home" && cp "$FERRYMATE" "$program/"
-make_kits "$program/Gabarits"
+rm -rf "$program" "$home" && mkdir -p "$program" "$home" && cp "$FERRYMATE" "$program/"
+fresh_tree "$LARGE" "$program/Gabarits"
 peak=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
   /usr/bin/time -f "%M" "$program/ferrymate" KITS 2>&1 >/dev/null | tail -1)
-awk -v kb="$peak" 'BEGIN {printf "KITS 20k files peak memory %.1f MiB (target <= 64 MiB)\n", kb / 1024}'
+awk -v kb="$peak" -v n="$LARGE" \
+  'BEGIN {printf "KITS %d files peak memory %.1f MiB (target <= 64 MiB)\n", n, kb / 1024}'

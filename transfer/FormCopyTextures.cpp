@@ -32,11 +32,20 @@ TFormCopyTextures::TFormCopyTextures(TComponent* Owner) : TForm(Owner) {
     ModuleLangue->InitForm(this);
   }
 
-  // 3-5. The working folders and the same-drive flag.
-  DossierLogiciel = quarvel::UnicodeToAnsi(quarvel::platform::FolderPart(Application->ExeName()));
+  // 3-5. The working folders and the same-drive flag. The jobs take them as host paths too,
+  // which keep the names that Windows-1252 cannot carry.
+  const UnicodeString programFolder = quarvel::platform::FolderPart(Application->ExeName());
+  DossierLogiciel = quarvel::UnicodeToAnsi(programFolder);
   if (DossierLogiciel.empty() || DossierLogiciel.back() != '\\') DossierLogiciel += "\\";
-  DossierPartage =
-      quarvel::UnicodeToAnsi(GetSpecialFolderPath(u"Documents Publics", true)) + "\\Velumo\\";
+  const UnicodeString publicFolder = GetSpecialFolderPath(u"Documents Publics", true);
+  DossierPartage = quarvel::UnicodeToAnsi(publicFolder) + "\\Velumo\\";
+  programHost_ = quarvel::platform::HostPath(programFolder);
+  if (!publicFolder.empty()) {
+    sharedHost_ =
+        quarvel::platform::HostPathBelow(quarvel::platform::HostPath(publicFolder), u"Velumo");
+  }
+  programText_ = DossierLogiciel;
+  sharedText_ = DossierPartage;
   MemeLecteur = !DossierLogiciel.empty() && !DossierPartage.empty() &&
                 DossierLogiciel[0] == DossierPartage[0];
 
@@ -52,6 +61,8 @@ void TFormCopyTextures::ReadOptions() {
     const AnsiString option = quarvel::platform::CommandLineArgument(i);
     if (option == "--slow") {
       slow_ = true;
+    } else if (option == "--quiet") {
+      quiet_ = true;
     } else if (option == "--screenshot" && i < count) {
       screenshot_ = quarvel::AnsiToUnicode(quarvel::platform::CommandLineArgument(++i));
     }
@@ -143,6 +154,10 @@ void TFormCopyTextures::TimerShowTimer(TObject* /*Sender*/) {
     quarvel::platform::WriteErrorLine(u"");
     mirroredLine_.clear();
   }
+  if (!quiet_) {
+    for (const UnicodeString& line : stayedBehind_.Lines())
+      quarvel::platform::WriteErrorLine(line);
+  }
   Close();
 }
 
@@ -161,6 +176,10 @@ void TFormCopyTextures::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
 
 bool TFormCopyTextures::ContinueJob() const {
   return btAnnuler->Enabled();
+}
+
+void TFormCopyTextures::StayedBehind(const std::string& hostPath, const std::string& reason) {
+  stayedBehind_.Add(hostPath, reason);
 }
 
 void TFormCopyTextures::ShowTitle(const UnicodeString& title) {
@@ -192,7 +211,13 @@ void TFormCopyTextures::FileHandled() {
 }
 
 quarvel::TransferJobs TFormCopyTextures::Jobs() {
-  return quarvel::TransferJobs({DossierLogiciel, DossierPartage, MemeLecteur}, *this);
+  // The host paths serve only while the texts are those the constructor computed; a folder
+  // set since is taken from its text.
+  const quarvel::TransferFolders folders{
+      DossierLogiciel, DossierPartage, MemeLecteur,
+      DossierLogiciel == programText_ ? programHost_ : std::string(),
+      DossierPartage == sharedText_ ? sharedHost_ : std::string()};
+  return quarvel::TransferJobs(folders, *this);
 }
 
 void TFormCopyTextures::TransfertKits() {

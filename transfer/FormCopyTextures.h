@@ -11,11 +11,16 @@
 // percentage are mirrored there on one line. Options after the keyword (see ferrymate --help):
 // `--screenshot FILE` saves a PNG picture of the dialog once the bar passes half way, and
 // `--slow` waits 10 ms per file so that a person can follow the bar.
+//
+// When a job leaves anything behind that it could not move or copy, one summary goes to
+// standard error at its end (after the terminal line), unless `--quiet` was given; the exit
+// code stays 0.
 #pragma once
 
 #include <chrono>
 
 #include "platform/gui/Forms.h"
+#include "transfer/StayedBehindSummary.h"
 #include "transfer/TransferJobs.h"
 
 class TFormCopyTextures : public TForm, public quarvel::TransferProgress {
@@ -70,6 +75,8 @@ class TFormCopyTextures : public TForm, public quarvel::TransferProgress {
   void FileHandled() override;
   // The cancel test of the jobs: true while Cancel has not been pressed and no close came.
   bool ContinueJob() const override;
+  // Collected for the summary at the end of the job.
+  void StayedBehind(const std::string& hostPath, const std::string& reason) override;
 
  private:
   void BuildComponents();
@@ -84,6 +91,13 @@ class TFormCopyTextures : public TForm, public quarvel::TransferProgress {
   std::chrono::steady_clock::time_point mirroredAt_;  // when it was written
   UnicodeString screenshot_;  // --screenshot FILE, until the picture is taken
   bool slow_ = false;         // --slow
+  bool quiet_ = false;        // --quiet
+  // DossierLogiciel and DossierPartage as the constructor set them, and as host paths.
+  AnsiString programText_;
+  AnsiString sharedText_;
+  std::string programHost_;
+  std::string sharedHost_;
+  quarvel::StayedBehindSummary stayedBehind_;
 };
 
 // The dialog, set when the application creates it as its main form.

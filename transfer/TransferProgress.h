@@ -3,6 +3,8 @@
 // The progress dialog implements this; tests and benchmarks implement it without a window.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Types.h"
 
 namespace quarvel {
@@ -23,6 +25,9 @@ class TransferProgress {
   virtual void FileHandled() = 0;
   // False once the person asked to stop; every walk asks after each entry it has handled.
   virtual bool ContinueJob() const = 0;
+  // An entry that could not be moved or copied and stayed where it was: its host path (bytes,
+  // not necessarily UTF-8) and why, in a few words.
+  virtual void StayedBehind(const std::string& hostPath, const std::string& reason) = 0;
 };
 
 }  // namespace quarvel

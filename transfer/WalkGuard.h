@@ -1,7 +1,12 @@
-// Private to the transfer jobs: the folders a walk must never descend into.
+// Private to the transfer jobs: the folders a walk must never descend into, and the top of the
+// destination tree it writes.
 #pragma once
 
-#include "platform/files/FileSystem.h"
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/files/HostTree.h"
 #include "transfer/TransferJobs.h"
 
 namespace quarvel {
@@ -9,23 +14,52 @@ namespace quarvel {
 // A walk never descends into the destination tree it is filling (a destination inside the
 // source would otherwise be walked while it grows), nor into the shared data folder (a program
 // folder around it would otherwise move the shared content again). Folders are compared as
-// files on disk, so spellings and links do not matter.
+// files on disk (device and inode), so spellings and links do not matter.
 class TransferJobs::WalkGuard {
  public:
-  WalkGuard(const AnsiString& destination, const AnsiString& sharedFolder)
-      : destination_(AnsiToUnicode(destination)), shared_(AnsiToUnicode(sharedFolder)) {}
+  WalkGuard(std::string destination, std::string sharedFolder)
+      : destination_(std::move(destination)), shared_(std::move(sharedFolder)) {
+    // The destination may appear only during the walk; it is looked for again until then.
+    KnowDestination();
+    sharedKnown_ = platform::HostFolderIdentity(shared_, sharedDevice_, sharedInode_);
+  }
 
-  // True when the folder entry `entry` at `path` must not be entered: a link to a folder
-  // (walks never follow them) or a folder excluded above.
-  bool Excludes(const platform::DirectoryEntry& entry, const AnsiString& path) const {
-    if (entry.isLink()) return true;
-    const UnicodeString folder = AnsiToUnicode(path);
-    return platform::IsSameFile(folder, destination_) || platform::IsSameFile(folder, shared_);
+  // True when the folder at host path `folder` must not be entered.
+  bool Excludes(const std::string& folder) const {
+    dev_t device;
+    ino_t inode;
+    if (!platform::HostFolderIdentity(folder, device, inode)) return false;
+    if (sharedKnown_ && device == sharedDevice_ && inode == sharedInode_) return true;
+    return KnowDestination() && device == destinationDevice_ && inode == destinationInode_;
+  }
+
+  // The folder from which links on the way to a destination folder are checked: the shared
+  // data folder when the destination lies inside it, else the destination's own top.
+  const std::string& TrustRoot() const {
+    const bool inside =
+        destination_.size() >= shared_.size() &&
+        destination_.compare(0, shared_.size(), shared_) == 0 &&
+        (destination_.size() == shared_.size() || destination_[shared_.size()] == '/');
+    return inside && !shared_.empty() ? shared_ : destination_;
   }
 
  private:
-  UnicodeString destination_;
-  UnicodeString shared_;
+  bool KnowDestination() const {
+    if (!destinationKnown_) {
+      destinationKnown_ =
+          platform::HostFolderIdentity(destination_, destinationDevice_, destinationInode_);
+    }
+    return destinationKnown_;
+  }
+
+  std::string destination_;
+  std::string shared_;
+  mutable bool destinationKnown_ = false;
+  mutable dev_t destinationDevice_ = 0;
+  mutable ino_t destinationInode_ = 0;
+  bool sharedKnown_ = false;
+  dev_t sharedDevice_ = 0;
+  ino_t sharedInode_ = 0;
 };
 
 }  // namespace quarvel

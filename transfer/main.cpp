@@ -11,7 +11,7 @@
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: ferrymate KEYWORD [--screenshot FILE] [--slow]\n"
+    "Usage: ferrymate KEYWORD [--screenshot FILE] [--slow] [--quiet]\n"
     "       ferrymate --help | --version\n"
     "\n"
     "Moves and copies Velumo's content kits and textures into the shared data folder\n"
@@ -24,12 +24,15 @@ constexpr char kHelp[] =
     "Options:\n"
     "  --screenshot FILE  save a PNG picture of the dialog once the bar passes half way\n"
     "  --slow             wait 10 ms per file, so that a person can follow the bar\n"
+    "  --quiet            say nothing of what could not be moved or copied\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
     "The exit code is always 0, also when a file could not be moved: nothing is ever lost,\n"
-    "a file that was not moved stays where it was. Without a display the dialog runs\n"
-    "offscreen and mirrors its progress on standard error when that is a terminal.\n"
+    "a file that was not moved stays where it was, and at the end a summary on standard\n"
+    "error tells how many entries stayed, the first few and why. Without a display the\n"
+    "dialog runs offscreen and mirrors its progress on standard error when that is a\n"
+    "terminal.\n"
     "\n"
     "Environment:\n"
     "  QUARVEL_DRIVES   adds or replaces drives, for instance\n"

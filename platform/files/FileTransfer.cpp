@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/CaseFolding.h"
 #include "platform/files/FileSystem.h"
@@ -21,13 +23,20 @@ namespace {
 constexpr std::size_t kMaxPendingFiles = 4096;
 constexpr std::uint64_t kMaxPendingBytes = 256ull << 20;
 
-std::string Parent(const std::string& hostPath) {
-  const auto slash = hostPath.find_last_of('/');
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 std::int64_t Nanoseconds(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The name TemporarySibling gives: "." + name + ".part-" + 16 lower-case hex digits.
+bool IsTemporarySibling(std::string_view name) {
+  constexpr std::size_t kSuffix = 6 + 16;  // ".part-" and the digits
+  if (name.size() < 2 + kSuffix || name[0] != '.') return false;
+  const std::string_view suffix = name.substr(name.size() - kSuffix);
+  if (suffix.substr(0, 6) != ".part-") return false;
+  for (const char c : suffix.substr(6)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -45,6 +54,26 @@ TransferFolder::TransferFolder(const UnicodeString& folder) : host_(HostPath(fol
     host_.pop_back();
 }
 
+TransferFolder TransferFolder::FromHostPath(std::string hostPath) {
+  TransferFolder folder;
+  folder.host_ = std::move(hostPath);
+  while (folder.host_.size() > 1 && folder.host_.back() == '/')
+    folder.host_.pop_back();
+  return folder;
+}
+
+TransferFolder::~TransferFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+TransferFolder::TransferFolder(TransferFolder&& other) noexcept
+    : host_(std::move(other.host_)),
+      fd_(std::exchange(other.fd_, -1)),
+      exists_(other.exists_),
+      created_(other.created_),
+      scanned_(other.scanned_),
+      folded_(std::move(other.folded_)) {}
+
 bool TransferFolder::Exists() const {
   if (exists_) return true;
   struct stat st;
@@ -55,214 +84,373 @@ bool TransferFolder::Exists() const {
 bool TransferFolder::Create() {
   if (host_.empty()) return false;
   if (Exists()) return true;
-  exists_ = CreateDirectories(Utf8ToUnicode(host_));
-  return exists_;
+  // The missing folders on the way, as the bytes of the path give them: up from the folder to
+  // the first one that exists, then down again.
+  std::vector<std::size_t> missing;
+  for (std::size_t end = host_.size();;) {
+    struct stat st;
+    if (::stat(host_.substr(0, end).c_str(), &st) == 0) break;
+    missing.push_back(end);
+    end = host_.find_last_of('/', end - 1);
+    if (end == 0 || end == std::string::npos) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(host_.substr(0, *it).c_str(), 0777) == 0) created_ = *it == host_.size();
+  }
+  if (created_) NoteHostEntryCreated(host_);
+  return Exists();
+}
+
+int TransferFolder::Fd() {
+  if (fd_ < 0 && !host_.empty()) {
+    fd_ = ::open(host_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  return fd_;
+}
+
+std::string TransferFolder::PathOf(const std::string& name) const {
+  return Join(host_, name);
 }
 
 void TransferFolder::Scan() {
   scanned_ = true;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_.c_str()), &::closedir);
-  if (!dir) return;
+  // A folder this object made held nothing then; what appears later is met by the copies'
+  // never-replacing links.
+  if (created_ || Fd() < 0) return;
+  const int fd = ::dup(fd_);
+  if (fd < 0) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  ::rewinddir(dir.get());
+  const uid_t user = ::geteuid();
   while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") folded_.emplace(FoldCase(Utf8ToUnicode(name)), name);
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (IsTemporarySibling(name)) {
+      // An interrupted replacement of ours: never a file anybody asked for.
+      struct stat st;
+      if (::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+          st.st_uid == user && ::unlinkat(fd_, entry->d_name, 0) == 0) {
+        continue;
+      }
+    }
+    folded_.emplace(FoldCaseUtf8(name), std::string(name));
   }
 }
 
-std::string TransferFolder::ExistingFile(const UnicodeString& name) {
-  if (host_.empty() || name.empty()) return {};
-  const std::string exact = Join(host_, UnicodeToUtf8(name));
+std::string TransferFolder::ExistingName(const std::string& name) {
+  if (name.empty() || Fd() < 0) return {};
   struct stat st;
-  if (::lstat(exact.c_str(), &st) == 0) return exact;
+  if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
   if (!scanned_) Scan();
-  const auto found = folded_.find(FoldCase(name));
-  return found == folded_.end() ? std::string() : Join(host_, found->second);
+  const auto found = folded_.find(FoldCaseUtf8(name));
+  return found == folded_.end() ? std::string() : found->second;
 }
 
-std::string TransferFolder::TargetFile(const UnicodeString& name, bool* known) {
-  if (host_.empty() || name.empty()) return {};
+std::string TransferFolder::TargetName(const std::string& name, bool* known) {
   if (!scanned_) Scan();
-  const auto found = folded_.find(FoldCase(name));
+  const auto found = folded_.find(FoldCaseUtf8(name));
   if (known != nullptr) *known = found != folded_.end();
-  return Join(host_, found == folded_.end() ? UnicodeToUtf8(name) : found->second);
+  return found == folded_.end() ? name : found->second;
 }
 
 void TransferFolder::Placed(const std::string& hostName) {
-  folded_.emplace(FoldCase(Utf8ToUnicode(hostName)), hostName);
+  folded_.emplace(FoldCaseUtf8(hostName), hostName);
+}
+
+FileTransfer::Identity FileTransfer::IdentityOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
+          static_cast<mode_t>(st.st_mode & S_IFMT)};
 }
 
 FileTransfer::~FileTransfer() {
   Flush();
 }
 
-FileTransfer::Result FileTransfer::CopyHost(const std::string& source, const std::string& target,
-                                            bool targetMayExist, Identity& sourceIdentity,
-                                            Identity& targetIdentity, bool* sourceMissing) {
-  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (sourceMissing != nullptr) *sourceMissing = !in.valid() && errno == ENOENT;
-  struct stat sourceSt;
-  if (!in.valid() || ::fstat(in.get(), &sourceSt) != 0 || !S_ISREG(sourceSt.st_mode)) {
-    return Result::kFailed;
+FileTransfer::Result FileTransfer::CopyFileAt(TransferFolder& from, const std::string& name,
+                                              TransferFolder& to, const std::string& targetName,
+                                              bool targetMayExist, Identity& sourceIdentity,
+                                              Identity& targetIdentity, bool& sourceMissing) {
+  // Never blocks: a FIFO put in place of the file is opened without waiting for a writer, and
+  // refused below.
+  FileDescriptor in(
+      ::openat(from.Fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!in.valid()) {
+    sourceMissing = errno == ENOENT;
+    return Fail(errno);
   }
+  struct stat sourceSt;
+  if (::fstat(in.get(), &sourceSt) != 0) return Fail(errno);
+  if (!S_ISREG(sourceSt.st_mode)) return Fail(EINVAL);
+  const int folder = to.Fd();
+  if (folder < 0) return Fail(errno);
   // The source itself is left alone; Windows refuses to replace a read-only file or a folder.
   const auto replaceable = [&sourceSt](const struct stat& targetSt) {
     if (SameFile(targetSt, sourceSt)) return Result::kSameFile;
     if (!S_ISREG(targetSt.st_mode) || (targetSt.st_mode & S_IWUSR) == 0) return Result::kFailed;
     return Result::kCopied;
   };
+  const auto refuse = [this, &replaceable](const struct stat& targetSt) {
+    const Result refused = replaceable(targetSt);
+    return refused == Result::kFailed ? Fail(S_ISDIR(targetSt.st_mode) ? EISDIR : EACCES) : refused;
+  };
   struct stat targetSt;
   bool replacing = false;
   // A name the destination folder did not hold is not looked up again: the unnamed file's
   // link below never replaces, and a file that appeared meanwhile is handled there.
   if (targetMayExist || !CanNameUnnamedFiles()) {
-    replacing = ::lstat(target.c_str(), &targetSt) == 0;
-    if (replacing && replaceable(targetSt) != Result::kCopied) return replaceable(targetSt);
+    replacing = ::fstatat(folder, targetName.c_str(), &targetSt, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing && replaceable(targetSt) != Result::kCopied) return refuse(targetSt);
   }
   // A new file is written as an unnamed file of the folder and given its name once complete,
   // so a crash leaves nothing behind; a replacement goes through a named temporary sibling.
   std::string temporary;
   int fd = -1;
-  if (!replacing && CanNameUnnamedFiles()) {
-    fd = OpenUnnamedFileBeside(target, CopiedPermissions(sourceSt));
-  }
+  if (!replacing) fd = OpenUnnamedFileIn(folder, CopiedPermissions(sourceSt));
   const bool anonymous = fd >= 0;
   if (!anonymous) {
-    temporary = TemporarySibling(target);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                CopiedPermissions(sourceSt));
+    temporary = TemporarySibling(targetName);
+    fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  CopiedPermissions(sourceSt));
   }
   FileDescriptor out(fd);
-  if (!out.valid()) return Result::kFailed;
+  if (!out.valid()) return Fail(errno);
   bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer_);
   struct stat placedSt;
   written = written && FinishCopy(out.get(), sourceSt, false, placedSt);
+  int error = written ? 0 : (errno != 0 ? errno : EIO);
   if (anonymous) {
     Result placed = Result::kFailed;
     if (written) {
-      if (LinkUnnamedFile(out.get(), target)) {
+      if (LinkUnnamedFileAt(out.get(), folder, targetName)) {
         placed = Result::kCopied;
-      } else if (errno == EEXIST && ::lstat(target.c_str(), &targetSt) == 0) {
+      } else if (errno == EEXIST &&
+                 ::fstatat(folder, targetName.c_str(), &targetSt, AT_SYMLINK_NOFOLLOW) == 0) {
         // The name is taken after all: replace it as any replacement goes, when allowed.
         placed = replaceable(targetSt);
+        error = S_ISDIR(targetSt.st_mode) ? EISDIR : EACCES;
         if (placed == Result::kCopied) {
-          temporary = TemporarySibling(target);
-          if (!LinkUnnamedFile(out.get(), temporary) ||
-              ::rename(temporary.c_str(), target.c_str()) != 0) {
-            ::unlink(temporary.c_str());
+          temporary = TemporarySibling(targetName);
+          if (!LinkUnnamedFileAt(out.get(), folder, temporary) ||
+              ::renameat(folder, temporary.c_str(), folder, targetName.c_str()) != 0) {
+            error = errno;
+            ::unlinkat(folder, temporary.c_str(), 0);
             placed = Result::kFailed;
           }
         }
+      } else {
+        error = errno;
       }
     }
-    if (!out.close() && placed == Result::kCopied) placed = Result::kFailed;
+    if (!out.close() && placed == Result::kCopied) {
+      error = errno;
+      placed = Result::kFailed;
+    }
+    if (placed == Result::kFailed) return Fail(error);
     if (placed != Result::kCopied) return placed;
   } else {
-    written = written && out.close() && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (written && !out.close()) error = errno, written = false;
+    if (written && ::renameat(folder, temporary.c_str(), folder, targetName.c_str()) != 0) {
+      error = errno, written = false;
+    }
     if (!written) {
-      ::unlink(temporary.c_str());
-      return Result::kFailed;
+      ::unlinkat(folder, temporary.c_str(), 0);
+      return Fail(error);
     }
   }
-  sourceIdentity = {sourceSt.st_dev, sourceSt.st_ino, sourceSt.st_size,
-                    Nanoseconds(sourceSt.st_mtim)};
-  targetIdentity = {placedSt.st_dev, placedSt.st_ino, placedSt.st_size,
-                    Nanoseconds(placedSt.st_mtim)};
+  sourceIdentity = IdentityOf(sourceSt);
+  targetIdentity = IdentityOf(placedSt);
   return Result::kCopied;
 }
 
+FileTransfer::Result FileTransfer::CopyLinkAt(TransferFolder& from, const std::string& name,
+                                              const struct stat& sourceSt, TransferFolder& to,
+                                              const std::string& targetName,
+                                              Identity& sourceIdentity, Identity& targetIdentity) {
+  std::string pointsTo(static_cast<std::size_t>(sourceSt.st_size > 0 ? sourceSt.st_size : 256) + 1,
+                       '\0');
+  const ssize_t length = ::readlinkat(from.Fd(), name.c_str(), pointsTo.data(), pointsTo.size());
+  if (length < 0) return Fail(errno);
+  if (static_cast<std::size_t>(length) >= pointsTo.size()) return Fail(ENAMETOOLONG);
+  pointsTo.resize(static_cast<std::size_t>(length));
+  const int folder = to.Fd();
+  if (folder < 0) return Fail(errno);
+  // A new link is complete the moment it exists; it never replaces anything.
+  if (::symlinkat(pointsTo.c_str(), folder, targetName.c_str()) != 0) {
+    struct stat targetSt;
+    if (errno != EEXIST ||
+        ::fstatat(folder, targetName.c_str(), &targetSt, AT_SYMLINK_NOFOLLOW) != 0) {
+      return Fail(errno);
+    }
+    if (SameFile(targetSt, sourceSt)) return Result::kSameFile;
+    // Only a link gives way to a link: a file or a folder of that name is kept.
+    if (!S_ISLNK(targetSt.st_mode)) return Fail(EEXIST);
+    const std::string temporary = TemporarySibling(targetName);
+    if (::symlinkat(pointsTo.c_str(), folder, temporary.c_str()) != 0) return Fail(errno);
+    if (::renameat(folder, temporary.c_str(), folder, targetName.c_str()) != 0) {
+      const int error = errno;
+      ::unlinkat(folder, temporary.c_str(), 0);
+      return Fail(error);
+    }
+  }
+  struct stat placedSt;
+  if (::fstatat(folder, targetName.c_str(), &placedSt, AT_SYMLINK_NOFOLLOW) != 0)
+    return Fail(errno);
+  sourceIdentity = IdentityOf(sourceSt);
+  targetIdentity = IdentityOf(placedSt);
+  return Result::kCopied;
+}
+
+FileTransfer::Result FileTransfer::CopyEntry(TransferFolder& from, const std::string& name,
+                                             TransferFolder& to, const std::string& targetName,
+                                             bool targetMayExist, bool knownFile,
+                                             Identity& sourceIdentity, Identity& targetIdentity,
+                                             bool& sourceMissing) {
+  sourceMissing = false;
+  if (from.Fd() < 0) return Fail(errno);
+  if (!knownFile) {
+    // The type is looked at without following anything: a link is copied as a link, and what
+    // is neither a file nor a link is refused unopened.
+    struct stat sourceSt;
+    if (::fstatat(from.Fd(), name.c_str(), &sourceSt, AT_SYMLINK_NOFOLLOW) != 0) {
+      sourceMissing = errno == ENOENT;
+      return Fail(errno);
+    }
+    if (S_ISLNK(sourceSt.st_mode)) {
+      return CopyLinkAt(from, name, sourceSt, to, targetName, sourceIdentity, targetIdentity);
+    }
+    if (!S_ISREG(sourceSt.st_mode)) return Fail(EINVAL);
+  }
+  return CopyFileAt(from, name, to, targetName, targetMayExist, sourceIdentity, targetIdentity,
+                    sourceMissing);
+}
+
+FileTransfer::Result FileTransfer::CopyAnyCase(TransferFolder& from, std::string& name,
+                                               TransferFolder& to, const std::string& targetName,
+                                               bool targetMayExist, bool knownFile,
+                                               Identity& sourceIdentity, Identity& targetIdentity) {
+  bool missing = false;
+  const Result copied = CopyEntry(from, name, to, targetName, targetMayExist, knownFile,
+                                  sourceIdentity, targetIdentity, missing);
+  if (copied != Result::kFailed || !missing) return copied;
+  // Not under the name as given: an entry that differs in case, if any.
+  const std::string existing = from.ExistingName(name);
+  if (existing.empty() || existing == name) return Fail(ENOENT);
+  name = existing;
+  return CopyEntry(from, name, to, targetName, targetMayExist, false, sourceIdentity,
+                   targetIdentity, missing);
+}
+
 FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to,
-                                        const UnicodeString& name, bool tryRename) {
+                                        const std::string& hostName, bool tryRename,
+                                        bool knownFile) {
+  if (from.hostPath().empty() || to.hostPath().empty() || hostName.empty()) return Fail(ENOENT);
   bool targetMayExist = false;
-  const std::string target = to.TargetFile(name, &targetMayExist);
-  if (from.hostPath().empty() || target.empty() || name.empty()) return Result::kFailed;
+  const std::string target = to.TargetName(hostName, &targetMayExist);
+  std::string name = hostName;
+  if (from.Fd() < 0 || to.Fd() < 0) return Fail(errno);
   // The name as enumerated is the usual case: the rename is tried on it before any lookup.
-  std::string source = Join(from.hostPath(), UnicodeToUtf8(name));
   if (tryRename) {
-    int renamed = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    int renamed = ::renameat2(from.Fd(), name.c_str(), to.Fd(), target.c_str(), RENAME_NOREPLACE);
     if (renamed != 0 && errno == ENOENT) {
-      const std::string existing = from.ExistingFile(name);
-      if (existing.empty()) return Result::kFailed;
-      if (existing != source) {
-        source = existing;
-        renamed = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+      const std::string existing = from.ExistingName(name);
+      if (existing.empty()) return Fail(ENOENT);
+      if (existing != name) {
+        name = existing;
+        renamed = ::renameat2(from.Fd(), name.c_str(), to.Fd(), target.c_str(), RENAME_NOREPLACE);
       }
     }
     if (renamed == 0) {
-      to.Placed(target.substr(target.find_last_of('/') + 1));
+      to.Placed(target);
       return Result::kRenamed;
     }
     if (errno == EINVAL || errno == ENOSYS) {
       // File systems without the flag: a hard link never replaces; then the source name goes.
-      if (::link(source.c_str(), target.c_str()) == 0) {
-        ::unlink(source.c_str());
-        to.Placed(target.substr(target.find_last_of('/') + 1));
+      if (::linkat(from.Fd(), name.c_str(), to.Fd(), target.c_str(), 0) == 0) {
+        ::unlinkat(from.Fd(), name.c_str(), 0);
+        to.Placed(target);
         return Result::kRenamed;
       }
     }
   }
-  Pending copy{source, target, {}, {}};
-  bool missing = false;
-  Result copied = CopyHost(source, target, targetMayExist, copy.sourceIdentity,
-                           copy.destinationIdentity, &missing);
-  if (copied == Result::kFailed && missing) {
-    // Not under the name as given: an entry that differs in case, if any.
-    const std::string existing = from.ExistingFile(name);
-    if (existing.empty() || existing == source) return Result::kFailed;
-    copy.source = existing;
-    copied = CopyHost(existing, target, targetMayExist, copy.sourceIdentity,
-                      copy.destinationIdentity, nullptr);
-  }
+  Pending copy;
+  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile,
+                                    copy.sourceIdentity, copy.destinationIdentity);
   if (copied != Result::kCopied) return copied;
-  to.Placed(target.substr(target.find_last_of('/') + 1));
-  destinationFileSystems_.emplace(copy.destinationIdentity.device, Parent(target));
+  to.Placed(target);
+  copy.source = from.PathOf(name);
+  copy.destination = to.PathOf(target);
+  destinationFileSystems_.emplace(copy.destinationIdentity.device, to.hostPath());
   pendingBytes_ += static_cast<std::uint64_t>(copy.sourceIdentity.size);
   pending_.push_back(std::move(copy));
   if (pending_.size() >= kMaxPendingFiles || pendingBytes_ >= kMaxPendingBytes) Flush();
   return Result::kCopied;
 }
 
-bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const UnicodeString& name) {
+FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to,
+                                        const UnicodeString& name, bool tryRename) {
+  return Move(from, to, UnicodeToUtf8(name), tryRename);
+}
+
+bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const std::string& hostName,
+                        bool knownFile) {
+  if (from.hostPath().empty() || to.hostPath().empty() || hostName.empty()) {
+    Fail(ENOENT);
+    return false;
+  }
   bool targetMayExist = false;
-  const std::string target = to.TargetFile(name, &targetMayExist);
-  if (from.hostPath().empty() || target.empty() || name.empty()) return false;
-  const std::string source = Join(from.hostPath(), UnicodeToUtf8(name));
+  const std::string target = to.TargetName(hostName, &targetMayExist);
+  std::string name = hostName;
   Identity sourceIdentity;
   Identity targetIdentity;
-  bool missing = false;
-  Result copied =
-      CopyHost(source, target, targetMayExist, sourceIdentity, targetIdentity, &missing);
-  if (copied == Result::kFailed && missing) {
-    const std::string existing = from.ExistingFile(name);
-    if (existing.empty() || existing == source) return false;
-    copied = CopyHost(existing, target, targetMayExist, sourceIdentity, targetIdentity, nullptr);
+  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile,
+                                    sourceIdentity, targetIdentity);
+  if (copied != Result::kCopied) {
+    if (copied == Result::kSameFile) lastError_ = EEXIST;
+    return false;
   }
-  if (copied != Result::kCopied) return false;
-  to.Placed(target.substr(target.find_last_of('/') + 1));
+  to.Placed(target);
   return true;
+}
+
+bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const UnicodeString& name) {
+  return Copy(from, to, UnicodeToUtf8(name));
 }
 
 void FileTransfer::Flush() {
   if (pending_.empty()) return;
-  bool durable = true;
+  int durableError = 0;
   for (const auto& [device, folder] : destinationFileSystems_) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    durable = durable && fd.valid() && ::syncfs(fd.get()) == 0;
+    if (durableError == 0 && (!fd.valid() || ::syncfs(fd.get()) != 0)) durableError = errno;
   }
   destinationFileSystems_.clear();
   const auto matches = [](const struct stat& st, const Identity& identity) {
-    return S_ISREG(st.st_mode) && st.st_dev == identity.device && st.st_ino == identity.inode &&
-           st.st_size == identity.size && Nanoseconds(st.st_mtim) == identity.modified;
+    return (st.st_mode & S_IFMT) == identity.type && st.st_dev == identity.device &&
+           st.st_ino == identity.inode && st.st_size == identity.size &&
+           Nanoseconds(st.st_mtim) == identity.modified;
   };
   for (const Pending& copy : pending_) {
     struct stat destinationSt;
     struct stat sourceSt;
-    // Windows refuses to delete a read-only file: it stays where it is.
-    if (durable && ::lstat(copy.destination.c_str(), &destinationSt) == 0 &&
-        matches(destinationSt, copy.destinationIdentity) &&
-        ::lstat(copy.source.c_str(), &sourceSt) == 0 && matches(sourceSt, copy.sourceIdentity) &&
-        (sourceSt.st_mode & S_IWUSR) != 0) {
-      ::unlink(copy.source.c_str());
+    int error = durableError;
+    if (error == 0 && (::lstat(copy.destination.c_str(), &destinationSt) != 0 ||
+                       !matches(destinationSt, copy.destinationIdentity))) {
+      error = ESTALE;  // the copy is no longer there as it was made
     }
+    if (error == 0 &&
+        (::lstat(copy.source.c_str(), &sourceSt) != 0 || !matches(sourceSt, copy.sourceIdentity))) {
+      error = ESTALE;  // the source changed since its copy
+    }
+    // Windows refuses to delete a read-only file: it stays where it is.
+    if (error == 0 && !S_ISLNK(sourceSt.st_mode) && (sourceSt.st_mode & S_IWUSR) == 0) {
+      error = EACCES;
+    }
+    if (error == 0 && ::unlink(copy.source.c_str()) != 0) error = errno;
+    if (error != 0 && keptSource_) keptSource_(copy.source, error);
   }
   pending_.clear();
   pendingBytes_ = 0;

@@ -12,12 +12,18 @@
 //
 // Folders are resolved to their host path once (`TransferFolder`), and their files are then
 // reached by name, as Windows reaches them: a destination name matches an existing entry that
-// differs only in case.
+// differs only in case. Names are host names (bytes, UTF-8 as a rule but not necessarily
+// valid): a name that is no valid UTF-8 matches only itself. A symbolic link is moved or copied
+// as a link (its target is never opened), and anything that is not a regular file or a link
+// (a FIFO, a device, a socket) is never opened. Reading a destination folder removes the
+// ".name.part-..." leftovers that an interrupted replacement left there.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -31,6 +37,13 @@ namespace quarvel::platform {
 class TransferFolder {
  public:
   explicit TransferFolder(const UnicodeString& folder);
+  // A folder given by its host path, taken as it is (every byte kept).
+  static TransferFolder FromHostPath(std::string hostPath);
+  ~TransferFolder();
+  TransferFolder(TransferFolder&& other) noexcept;
+  TransferFolder(const TransferFolder&) = delete;
+  TransferFolder& operator=(const TransferFolder&) = delete;
+  TransferFolder& operator=(TransferFolder&&) = delete;
 
   // Host path of the folder; empty when the path names no drive.
   const std::string& hostPath() const { return host_; }
@@ -42,20 +55,28 @@ class TransferFolder {
 
  private:
   friend class FileTransfer;
-  // Host path of an existing file of the folder (exact name, else a variant in case); empty
-  // when there is none.
-  std::string ExistingFile(const UnicodeString& name);
-  // Host path under which a file of that name is placed: an existing entry that differs only
-  // in case, else the name as given. `known` tells whether the folder holds such an entry.
-  std::string TargetFile(const UnicodeString& name, bool* known = nullptr);
+  TransferFolder() = default;
+  // The folder, opened once: its files are then reached by name alone, without walking the
+  // whole path again. -1 (errno set) when it cannot be opened.
+  int Fd();
+  // Name of an existing entry of the folder (exact, else a variant in case); empty when there
+  // is none.
+  std::string ExistingName(const std::string& name);
+  // Name under which a file of that name is placed: an existing entry that differs only in
+  // case, else the name as given. `known` tells whether the folder holds such an entry.
+  std::string TargetName(const std::string& name, bool* known);
+  std::string PathOf(const std::string& name) const;
   // Records a name placed by this program.
   void Placed(const std::string& hostName);
+  // Reads the folder's names once; removes the leftovers of interrupted replacements.
   void Scan();
 
   std::string host_;
+  int fd_ = -1;
   mutable bool exists_ = false;
+  bool created_ = false;  // made by this object: it held nothing when made
   bool scanned_ = false;
-  std::unordered_map<UnicodeString, std::string> folded_;  // folded name -> host name
+  std::unordered_map<std::string, std::string> folded_;  // folded name -> host name
 };
 
 // The moves and copies of one job step. Pending source deletions are carried out by Flush(),
@@ -69,7 +90,12 @@ class FileTransfer {
     kFailed,    // nothing changed at the source
   };
 
+  // Told of every moved file whose copy was made but whose source had to stay (its host path
+  // and the error number that kept it).
+  using KeptSource = std::function<void(const std::string& source, int error)>;
+
   FileTransfer() = default;
+  explicit FileTransfer(KeptSource keptSource) : keptSource_(std::move(keptSource)) {}
   ~FileTransfer();
   FileTransfer(const FileTransfer&) = delete;
   FileTransfer& operator=(const FileTransfer&) = delete;
@@ -78,11 +104,22 @@ class FileTransfer {
   // a file), else or when it fails a copy that replaces the destination file (unless that is
   // read-only, as on Windows); the copied source is deleted once durable. The folder `to` must
   // exist.
+  // A link is renamed, or recreated with the same target at the destination (replacing only a
+  // link there) and its source removed at the next Flush(). A FIFO, device or socket fails
+  // (EINVAL) without being opened.
+  // `knownFile`: the caller saw a regular file under that name (its directory entry said so).
+  Result Move(TransferFolder& from, TransferFolder& to, const std::string& hostName, bool tryRename,
+              bool knownFile = false);
   Result Move(TransferFolder& from, TransferFolder& to, const UnicodeString& name, bool tryRename);
 
   // Copies file `name` of `from` into `to`, replacing the destination file unless it is
-  // read-only; the source stays. Complete or not at all.
+  // read-only; the source stays. Complete or not at all. A link is copied as a link.
+  bool Copy(TransferFolder& from, TransferFolder& to, const std::string& hostName,
+            bool knownFile = false);
   bool Copy(TransferFolder& from, TransferFolder& to, const UnicodeString& name);
+
+  // The error number of the last Move or Copy that failed.
+  int lastError() const { return lastError_; }
 
   // Makes every pending copy durable (one syncfs per destination file system), then deletes
   // each copied source whose destination still holds that whole copy and which is unchanged
@@ -98,6 +135,7 @@ class FileTransfer {
     ino_t inode = 0;
     off_t size = 0;
     std::int64_t modified = 0;  // nanoseconds
+    mode_t type = 0;            // S_IFREG or S_IFLNK
   };
   struct Pending {
     std::string source;
@@ -106,17 +144,37 @@ class FileTransfer {
     Identity destinationIdentity;
   };
 
-  // Copies host file `source` onto `target`; fills both identities. `targetMayExist` says
-  // whether the destination folder is known to hold the name. kSameFile when the target is the
-  // source itself; kFailed (and nothing placed) on any failure, with `sourceMissing` (when
-  // given) telling whether the source was not found.
-  Result CopyHost(const std::string& source, const std::string& target, bool targetMayExist,
-                  Identity& sourceIdentity, Identity& targetIdentity, bool* sourceMissing);
+  static Identity IdentityOf(const struct stat& st);
+  // Copies file `name` of `from` onto `targetName` of `to` (a link as a link); fills both
+  // identities. `targetMayExist` says whether the destination folder is known to hold the
+  // name; `knownFile` that the caller saw a regular file under `name`, so its type is not
+  // looked up again. kSameFile when the target is the source itself; kFailed (and nothing
+  // placed) on any failure, with `sourceMissing` telling whether the source was not found.
+  Result CopyEntry(TransferFolder& from, const std::string& name, TransferFolder& to,
+                   const std::string& targetName, bool targetMayExist, bool knownFile,
+                   Identity& sourceIdentity, Identity& targetIdentity, bool& sourceMissing);
+  Result CopyFileAt(TransferFolder& from, const std::string& name, TransferFolder& to,
+                    const std::string& targetName, bool targetMayExist, Identity& sourceIdentity,
+                    Identity& targetIdentity, bool& sourceMissing);
+  Result CopyLinkAt(TransferFolder& from, const std::string& name, const struct stat& sourceSt,
+                    TransferFolder& to, const std::string& targetName, Identity& sourceIdentity,
+                    Identity& targetIdentity);
+  // CopyEntry, then under a variant of the name in case when the name was not found; `name`
+  // becomes the name found.
+  Result CopyAnyCase(TransferFolder& from, std::string& name, TransferFolder& to,
+                     const std::string& targetName, bool targetMayExist, bool knownFile,
+                     Identity& sourceIdentity, Identity& targetIdentity);
+  Result Fail(int error) {
+    lastError_ = error;
+    return Result::kFailed;
+  }
 
   std::vector<Pending> pending_;
   std::uint64_t pendingBytes_ = 0;
   std::map<dev_t, std::string> destinationFileSystems_;  // one folder of each
   std::vector<char> buffer_;
+  KeptSource keptSource_;
+  int lastError_ = 0;
 };
 
 }  // namespace quarvel::platform

@@ -72,21 +72,30 @@ int OpenUnnamedFileBeside(const std::string& target, unsigned mode) {
   return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
+int OpenUnnamedFileIn(int folderFd, unsigned mode) {
+  if (!CanNameUnnamedFiles()) return -1;
+  return ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
 bool LinkUnnamedFile(int fd, const std::string& target) {
+  return LinkUnnamedFileAt(fd, AT_FDCWD, target);
+}
+
+bool LinkUnnamedFileAt(int fd, int folderFd, const std::string& target) {
   // Linking the descriptor itself needs a capability most processes lack (they get ENOENT);
   // the /proc link of the descriptor does the same for everyone, at the cost of a longer
   // lookup. Which one works is learnt on the first success, once for the process (atomic: copies
   // may run on several threads).
   static std::atomic<int> directLinkWorks{-1};  // unknown
   if (directLinkWorks != 0) {
-    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+    if (::linkat(fd, "", folderFd, target.c_str(), AT_EMPTY_PATH) == 0) {
       directLinkWorks = 1;
       return true;
     }
     if (directLinkWorks == 1 || (errno != ENOENT && errno != EPERM)) return false;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+  if (::linkat(AT_FDCWD, self.c_str(), folderFd, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
     return false;
   }
   directLinkWorks = 0;

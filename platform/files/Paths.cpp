@@ -354,6 +354,13 @@ std::string HostPath(const UnicodeString& path) {
   return ResolveHostPath(path).host;
 }
 
+std::string HostPathBelow(const std::string& hostFolder, const UnicodeString& relative) {
+  std::vector<std::string> parts;
+  for (const std::u16string_view part : NormalizedParts(relative))
+    parts.push_back(UnicodeToUtf8(part));
+  return ResolveComponents(WithoutFinalSlash(hostFolder), parts).host;
+}
+
 std::string LexicalHostPath(const UnicodeString& path) {
   return ResolveHostPath(path, /*lookAtDisk=*/false).host;
 }

@@ -44,6 +44,11 @@ bool FindDrive(char letter, Drive& drive);
 // the case given. An empty text when the path names no drive of the table, or is empty.
 std::string HostPath(const UnicodeString& path);
 
+// Host path of `relative` (a Windows path of folder names, "\" or "/" between them) below the
+// host folder `hostFolder`, which is taken byte for byte; the components below it are matched
+// case-insensitively where the exact name does not exist. No final "/".
+std::string HostPathBelow(const std::string& hostFolder, const UnicodeString& relative);
+
 // The file primitives call this after creating an entry, so that the folder listings kept for
 // the case-insensitive lookup stay current without reading the folder again.
 void NoteHostEntryCreated(const std::string& hostPath);

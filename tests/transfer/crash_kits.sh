@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Crash test of KITS: a tree of some thousands of files is moved across file systems while the
 # program is killed with SIGKILL at random moments, run after run; after every kill each
-# original file must exist, complete and unchanged (same SHA-256), at its source or at its
-# destination. A last run without a kill must then finish the transfer.
+# original file must exist, complete and unchanged (same SHA-256), and each link with its
+# target, at its source or at its destination. A last run without a kill must then finish the
+# transfer. Names in Greek and Japanese, and names that are no UTF-8, are part of the tree.
 #   crash_kits.sh FERRYMATE [RUNS] [FILES]
 set -euo pipefail
 FERRYMATE="${1:?path of ferrymate}"
@@ -31,50 +32,73 @@ export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 SHARED="$HOME_DIR/Public/Velumo"
 
-# Kits of 50 files in subfolders, sizes from a few bytes to 200 KiB; a manifest of digests.
+# Kits of 50 files in subfolders, sizes from a few bytes to 200 KiB, some kit and file names in
+# Greek, Japanese or bytes that are no UTF-8, and links in every kit (one to a folder outside,
+# one to a file of the kit); a manifest of digests (files) and targets (links), paths in hex.
 python3 - "$PROGRAM" "$FILES" "$WORK/manifest" <<'PY'
 import hashlib, os, random, sys
-program, total, manifest = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+program, total, manifest = os.fsencode(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 random.seed(7)
+kit_names = ["KIT %03d", "KIT Ωμέγα %03d", "KIT 写真 %03d"]
+outside = os.path.join(program, b"Ailleurs")
+os.makedirs(outside, exist_ok=True)
 with open(manifest, "w") as out:
+    def record(kind, value, rel):
+        out.write(kind + "\t" + value + "\t" + rel.hex() + "\n")
     for i in range(total):
-        rel = os.path.join("KIT %03d" % (i // 50), "sub%d" % (i % 3), "file%05d.png" % i)
-        path = os.path.join(program, "Gabarits", rel)
+        k = i // 50
+        kit = (kit_names[k % 3] % k).encode() if k % 4 != 3 else b"KIT \xff\xfe %03d" % k
+        name = [b"file%05d.png", "写真%05d.png".encode(), b"f\x80%05d.png"][i % 3] % i
+        rel = os.path.join(kit, b"sub%d" % (i % 3), name)
+        path = os.path.join(program, b"Gabarits", rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         size = random.choice([16, 900, 4096, 30000, 200000])
         data = os.urandom(size)
         with open(path, "wb") as f:
             f.write(data)
-        out.write(hashlib.sha256(data).hexdigest() + "\t" + rel + "\n")
+        record("F", hashlib.sha256(data).hexdigest(), rel)
+        if i % 50 == 0:
+            links = [(os.path.join(kit, b"lien"), outside),
+                     (os.path.join(os.path.dirname(rel), b"alias"), name)]
+            for link, target in links:
+                os.symlink(target, os.path.join(program, b"Gabarits", link))
+                record("L", target.hex(), link)
 PY
 
 # Every original file complete at its source or its destination; prints a summary line.
 verify() {
   python3 - "$PROGRAM/Gabarits" "$SHARED/Gabarits et Masques/Gabarits" "$WORK/manifest" <<'PY'
 import hashlib, os, sys
-source, destination, manifest = sys.argv[1:4]
+source, destination, manifest = [os.fsencode(a) for a in sys.argv[1:4]]
 def digest(path):
     try:
         with open(path, "rb") as f:
             return hashlib.sha256(f.read()).hexdigest()
     except OSError:
         return None
+def target(path):
+    try:
+        return os.readlink(path).hex()
+    except OSError:
+        return None
 lost, at_source, at_destination = [], 0, 0
 for line in open(manifest):
-    want, rel = line.rstrip("\n").split("\t")
-    if digest(os.path.join(destination, rel)) == want:
+    kind, want, rel = line.rstrip("\n").split("\t")
+    rel = bytes.fromhex(rel)
+    look = digest if kind == "F" else target
+    if look(os.path.join(destination, rel)) == want:
         at_destination += 1
-    elif digest(os.path.join(source, rel)) == want:
+    elif look(os.path.join(source, rel)) == want:
         at_source += 1
     else:
         lost.append(rel)
 leftovers = 0
 for folder, _, names in os.walk(destination):
-    leftovers += sum(1 for n in names if ".part-" in n)
+    leftovers += sum(1 for n in names if b".part-" in n)
 print("%d at the destination, %d at the source, %d lost, %d unfinished temporary files"
       % (at_destination, at_source, len(lost), leftovers))
 for rel in lost[:10]:
-    print("LOST " + rel)
+    print("LOST " + os.fsdecode(rel))
 sys.exit(1 if lost else 0)
 PY
 }

@@ -21,8 +21,12 @@ class RecordingProgress : public quarvel::TransferProgress {
   void StepDone() override { ++steps; }
   void FileHandled() override { ++files; }
   bool ContinueJob() const override { return files < filesBeforeStop; }
+  void StayedBehind(const std::string& path, const std::string& reason) override {
+    stayed.push_back(path + ": " + reason);
+  }
 
   std::vector<std::string> events;
+  std::vector<std::string> stayed;
   int steps = 0;
   int files = 0;
   int filesBeforeStop = 1 << 30;
@@ -34,7 +38,9 @@ class RecordingProgress : public quarvel::TransferProgress {
 
 class JobsTest : public TransferTest {
  protected:
-  quarvel::TransferFolders Folders() { return {Win(Program()) + "\\", Win(Shared()) + "\\", true}; }
+  quarvel::TransferFolders Folders() {
+    return {Win(Program()) + "\\", Win(Shared()) + "\\", true, {}, {}};
+  }
 };
 
 TEST_F(JobsTest, KitsReportTheirProgressWithoutAWindow) {

@@ -60,7 +60,7 @@ TEST_F(StartupTest, HelpNamesTheKeywordsAndOptionsAndRunsNoJob) {
   const auto result = Run({"--help"});
   EXPECT_EQ(result.exitCode, 0);
   for (const char* word : {"KITS", "TEXTURES", "OLDTEXTURES", "ASSOCIATEVMA", "--screenshot FILE",
-                           "--slow", "QUARVEL_DRIVES"}) {
+                           "--slow", "--quiet", "QUARVEL_DRIVES"}) {
     EXPECT_NE(result.output.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(ReadFile(Program() + "/Gabarits/KIT A/a.png"), "a");

@@ -56,9 +56,14 @@ bool CanNameUnnamedFiles();
 // LinkUnnamedFile gives it a name.
 int OpenUnnamedFileBeside(const std::string& target, unsigned mode);
 
+// The same in the open folder `folderFd`.
+int OpenUnnamedFileIn(int folderFd, unsigned mode);
+
 // Gives the unnamed file `fd` the name `target`; never replaces an existing entry (false then,
 // with errno EEXIST).
 bool LinkUnnamedFile(int fd, const std::string& target);
+// The same for the name `name` in the open folder `folderFd` (AT_FDCWD: `name` is a path).
+bool LinkUnnamedFileAt(int fd, int folderFd, const std::string& name);
 
 // Completes a copy written into `out`: the source's modification time and permissions (as
 // Windows' CopyFile keeps them), a check that it holds the source's whole size, and with

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/files/FileTransfer.h"
 #include "tests/support/TestSupport.h"
@@ -209,6 +211,56 @@ TEST_F(FileTransferTest, AcrossFileSystemsTheRenameFailsAndTheCopyRuns) {
   EXPECT_FALSE(HostExists(src() + "/a.png"));
   EXPECT_EQ(ReadFile(other + "/a.png"), "alpha");
   fs::remove_all(other);
+}
+
+TEST_F(FileTransferTest, HostNamesThatAreNoUtf8MatchOnlyThemselves) {
+  // Both would decode to the same replacement character: neither may replace the other.
+  WriteFile(src() + "/x\xff.png", "ff");
+  WriteFile(dst() + "/x\xfe.png", "fe");
+  WriteFile(src() + "/X\xfe.PNG", "upper");
+  auto from = TransferFolder::FromHostPath(src());
+  auto to = TransferFolder::FromHostPath(dst());
+  FileTransfer transfer;
+  EXPECT_EQ(transfer.Move(from, to, std::string("x\xff.png"), false), Result::kCopied);
+  // ASCII letters still fold: "X\xfe.PNG" is the destination's "x\xfe.png".
+  EXPECT_EQ(transfer.Move(from, to, std::string("X\xfe.PNG"), false), Result::kCopied);
+  transfer.Flush();
+  EXPECT_EQ(Names(dst()), (std::vector<std::string>{"x\xfe.png", "x\xff.png"}));
+  EXPECT_EQ(ReadFile(dst() + "/x\xff.png"), "ff");
+  EXPECT_EQ(ReadFile(dst() + "/x\xfe.png"), "upper");
+}
+
+TEST_F(FileTransferTest, LinksAreCopiedAsLinksAndSpecialFilesNeverOpened) {
+  WriteFile(src() + "/a.png", "a");
+  ASSERT_EQ(::symlink("a.png", (src() + "/alias").c_str()), 0);
+  ASSERT_EQ(::symlink("elsewhere", (src() + "/taken").c_str()), 0);
+  ASSERT_EQ(::mkfifo((src() + "/tube").c_str(), 0600), 0);
+  WriteFile(dst() + "/taken", "a file stays");
+  auto from = TransferFolder::FromHostPath(src());
+  auto to = TransferFolder::FromHostPath(dst());
+  std::vector<std::string> kept;
+  {
+    FileTransfer transfer([&kept](const std::string& source, int) { kept.push_back(source); });
+    EXPECT_EQ(transfer.Move(from, to, std::string("alias"), false), Result::kCopied);
+    // A link gives way to nothing but a link.
+    EXPECT_EQ(transfer.Move(from, to, std::string("taken"), false), Result::kFailed);
+    EXPECT_EQ(transfer.lastError(), EEXIST);
+    // A FIFO with no writer would block any reader: it is refused unopened.
+    EXPECT_EQ(transfer.Move(from, to, std::string("tube"), false), Result::kFailed);
+    EXPECT_EQ(transfer.lastError(), EINVAL);
+    EXPECT_FALSE(transfer.Copy(from, to, std::string("tube")));
+    // A read-only source is copied and kept, and that is told.
+    WriteFile(src() + "/ro.png", "ro");
+    ::chmod((src() + "/ro.png").c_str(), 0444);
+    EXPECT_EQ(transfer.Move(from, to, std::string("ro.png"), false), Result::kCopied);
+  }
+  EXPECT_EQ(fs::read_symlink(dst() + "/alias"), "a.png");
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(src() + "/alias")));
+  EXPECT_EQ(ReadFile(dst() + "/taken"), "a file stays");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(src() + "/taken")));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(src() + "/tube")));
+  EXPECT_FALSE(HostExists(dst() + "/tube"));
+  EXPECT_EQ(kept, std::vector<std::string>{src() + "/ro.png"});
 }
 
 }  // namespace
