@@ -9,20 +9,22 @@
 #include "platform/gui/Gdi.h"
 
 struct HBITMAP__;
+// A device-dependent bitmap; null is no bitmap.
 using HBITMAP = HBITMAP__*;
 
 // GetObject's record of a bitmap, in the Windows layout (bmBits is null: the pixels of a
 // device-dependent bitmap are not addressable).
 struct BITMAP {
-  LONG bmType;
-  LONG bmWidth;
-  LONG bmHeight;
-  LONG bmWidthBytes;
-  WORD bmPlanes;
-  WORD bmBitsPixel;
-  void* bmBits;
+  LONG bmType;        // always 0
+  LONG bmWidth;       // width in pixels
+  LONG bmHeight;      // height in pixels
+  LONG bmWidthBytes;  // bytes per row (2 for the stock 1 x 1 bitmap)
+  WORD bmPlanes;      // always 1
+  WORD bmBitsPixel;   // 32 (1 for the stock bitmap)
+  void* bmBits;       // always null
 };
 
+// CreateDIBitmap's flag: initialise the bitmap with the given pixels.
 constexpr DWORD CBM_INIT = 4;
 
 // A memory device context; `dc` is accepted for any value (every device here is 32-bit).

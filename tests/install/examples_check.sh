@@ -60,6 +60,18 @@ language: EN
 66: Unable to read the image C1!"
 
   # Opens its window offscreen, restores and saves its layout, and closes.
+  expect_output "$bin/geometry_shapes" "centre in star: yes
+corner in star: no
+distance (0,0)-(3,4): 5.0
+Roundf(2.345, 2): 2.35
+points: 4
+drawn pixels: 140"
+
+  expect_output "$bin/imaging_thumbnail" "image: 200 x 100, 32 bits
+written: 100 x 50, 32 bits
+middle: red, corner: blue" "$work/thumbnail.png"
+  [ -f "$work/thumbnail.png" ] || fail "imaging_thumbnail wrote no file"
+
   expect_output "$bin/registry_layouts" "" --once
   [ -f "$XDG_CONFIG_HOME/Quarvel/registry.ini" ] || fail "registry_layouts saved no layout"
 }

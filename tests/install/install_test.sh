@@ -13,6 +13,8 @@ for file in bin/ferrymate lib/libquarvel.so lib/cmake/quarvel/quarvelConfig.cmak
             lib/cmake/quarvel/quarvelTargets.cmake lib/pkgconfig/quarvel.pc \
             include/quarvel/library/disk/Bo_disk.h include/quarvel/library/text/Bo_chn1.h \
             include/quarvel/language/ModuleLangue.h include/quarvel/platform/core/Types.h \
+            include/quarvel/library/geometry/Bo_gdi.h include/quarvel/library/imaging/Cimgman2.h \
+            include/quarvel/library/registry/Baseregistre.h \
             share/man/man1/ferrymate.1.gz; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done

@@ -35,14 +35,6 @@ std::uint8_t Luminance(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
   return static_cast<std::uint8_t>((r * 299 + g * 587 + b * 114 + 500) / 1000);
 }
 
-bool HasPartialAlpha(const Dib& dib) {
-  if (dib.Depth() != 32) return false;
-  for (std::size_t i = 3; i < dib.bits.size(); i += 4) {
-    if (dib.bits[i] != 255) return true;
-  }
-  return false;
-}
-
 void Premultiply(Dib& dib) {
   for (std::size_t i = 0; i + 3 < dib.bits.size(); i += 4) {
     const int a = dib.bits[i + 3];

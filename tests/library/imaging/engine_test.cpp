@@ -68,7 +68,9 @@ TEST(EngineFormats, EachFormatRoundTrips) {
     EXPECT_EQ(info->biWidth, 37);
     EXPECT_EQ(info->biHeight, 21);
     EXPECT_EQ(info->biBitCount, c.readDepth);
-    if (c.keepsResolution) EXPECT_NEAR(info->biXPelsPerMeter, 3780, 20);
+    if (c.keepsResolution) {
+      EXPECT_NEAR(info->biXPelsPerMeter, 3780, 20);
+    }
     EXPECT_LE(MaxDifference(source, *im::Pixels(image.get())), c.tolerance);
   }
 }
@@ -232,7 +234,9 @@ TEST_F(EngineFiles, BlockWritersOfEachDepth) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(im::Info(read.get(), nullptr)->biWidth, 20);
     const int tolerance = std::string(name) == "rows.jp2" ? 40 : 0;
-    if (depth != 8) EXPECT_LE(MaxDifference(source, *im::Pixels(read.get())), tolerance);
+    if (depth != 8) {
+      EXPECT_LE(MaxDifference(source, *im::Pixels(read.get())), tolerance);
+    }
 
     // Memory writer: one block back with its size.
     writer = im::OpenMemoryWriter(name, &header, nullptr, state);
