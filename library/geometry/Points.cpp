@@ -9,6 +9,27 @@
 using quarvel::geometry::RoundHalfEven;
 using quarvel::geometry::Truncate;
 
+namespace {
+
+// The centre of a float rectangle (TRectf and TRECT share their edge names).
+template <typename Rect>
+TPointf CentreOf(const Rect& r) {
+  return TPointf{r.left + r.Width() / 2, r.top + r.Height() / 2};
+}
+
+// Moves a float rectangle so that its centre is `p`, keeping its size.
+template <typename Rect>
+void MoveCentre(Rect& r, TPointf p) {
+  const float width = r.Width();
+  const float height = r.Height();
+  r.left = p.x - width / 2;
+  r.right = r.left + width;
+  r.top = p.y - height / 2;
+  r.bottom = r.top + height;
+}
+
+}  // namespace
+
 // --- TRectf ---
 
 TRectf::TRectf(const TRect& r)
@@ -38,16 +59,11 @@ bool TRectf::operator==(const TRectf& other) const {
 }
 
 TPointf TRectf::GetCentre() const {
-  return TPointf{left + Width() / 2, top + Height() / 2};
+  return CentreOf(*this);
 }
 
 void TRectf::SetCentre(TPointf p) {
-  const float width = Width();
-  const float height = Height();
-  left = p.x - width / 2;
-  right = left + width;
-  top = p.y - height / 2;
-  bottom = top + height;
+  MoveCentre(*this, p);
 }
 
 void TRectf::GetPolyRotation(TPointf* out, double angle, TPointf) const {
@@ -120,16 +136,11 @@ void TRECT::Operation(TRectf d) {
 }
 
 TPointf TRECT::GetCentre() const {
-  return TPointf{left + Width() / 2, top + Height() / 2};
+  return CentreOf(*this);
 }
 
 void TRECT::SetCentre(TPointf p) {
-  const float width = Width();
-  const float height = Height();
-  left = p.x - width / 2;
-  right = left + width;
-  top = p.y - height / 2;
-  bottom = top + height;
+  MoveCentre(*this, p);
 }
 
 // --- Free operators ---

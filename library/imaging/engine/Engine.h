@@ -277,6 +277,10 @@ ImageHandle CaptureScreen(int, int);
 // alpha. The caller deletes it with DeleteObject. Null on failure.
 HBITMAP DeviceBitmap(ImageHandle image, HDC dc, int width, int height);
 
+// Turns premultiplied colours of a 32-bit picture back into straight ones (rounded; fully
+// transparent and fully opaque pixels stay as they are).
+void Unpremultiply(Dib& dib);
+
 // ---- Codecs (used by the engine's own files) ----------------------------------------
 
 namespace codec {

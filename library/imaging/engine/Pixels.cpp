@@ -43,17 +43,6 @@ void Premultiply(Dib& dib) {
   }
 }
 
-void Unpremultiply(Dib& dib) {
-  for (std::size_t i = 0; i + 3 < dib.bits.size(); i += 4) {
-    const int a = dib.bits[i + 3];
-    if (a == 0 || a == 255) continue;
-    for (int c = 0; c < 3; ++c) {
-      dib.bits[i + c] =
-          static_cast<std::uint8_t>(std::min(255, (dib.bits[i + c] * 255 + a / 2) / a));
-    }
-  }
-}
-
 PixmanPointer Wrap(Dib& dib) {
   return PixmanPointer(pixman_image_create_bits(PIXMAN_a8r8g8b8, dib.Width(), dib.Height(),
                                                 reinterpret_cast<std::uint32_t*>(dib.bits.data()),
@@ -566,6 +555,17 @@ int Blend(ImageHandle destination, ImageHandle source, long flags, int opacity, 
     }
   }
   return kOk;
+}
+
+void Unpremultiply(Dib& dib) {
+  for (std::size_t i = 0; i + 3 < dib.bits.size(); i += 4) {
+    const int a = dib.bits[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      dib.bits[i + c] =
+          static_cast<std::uint8_t>(std::min(255, (dib.bits[i + c] * 255 + a / 2) / a));
+    }
+  }
 }
 
 }  // namespace quarvel::imaging

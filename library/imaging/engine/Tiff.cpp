@@ -182,14 +182,7 @@ bool ReadCurrent(TIFF* tiff, Page& page) {
   }
   if (alpha) {
     // The RGBA reader gives premultiplied colours.
-    for (std::size_t i = 0; i + 3 < dib.bits.size(); i += 4) {
-      const int a = dib.bits[i + 3];
-      if (a == 0 || a == 255) continue;
-      for (int c = 0; c < 3; ++c) {
-        dib.bits[i + c] =
-            static_cast<std::uint8_t>(std::min(255, (dib.bits[i + c] * 255 + a / 2) / a));
-      }
-    }
+    Unpremultiply(dib);
     page.tags["ALPHA"] = {1, 0, 0, 0};
   }
   return true;
