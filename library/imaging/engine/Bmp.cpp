@@ -1,5 +1,8 @@
 // Windows bitmap files, read and written here: uncompressed rows of 1, 4, 8, 16, 24 and 32
 // bits (16-bit files become 24-bit pictures), with the colour masks of BI_BITFIELDS.
+#include <sys/types.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "library/imaging/engine/Engine.h"
@@ -135,36 +138,79 @@ bool ReadBmp(const Bytes& data, Page& page) {
   return true;
 }
 
-bool WriteBmp(const Dib& dib, Bytes& out) {
-  if (!dib.Valid()) return false;
-  const std::size_t paletteBytes = dib.palette.size() * 4;
+namespace {
+
+// The file header, info header and palette of a bottom-up BI_RGB file for `shape`; false when
+// the file would pass 4 GiB.
+bool PutStart(const Dib& shape, Bytes& out) {
+  const std::size_t paletteBytes = shape.palette.size() * 4;
   const std::size_t offBits = 14 + 40 + paletteBytes;
-  const std::size_t total = offBits + dib.bits.size();
+  const std::size_t bitsSize = shape.Stride() * static_cast<std::size_t>(shape.Height());
+  const std::size_t total = offBits + bitsSize;
   if (total > 0xFFFFFFFFu) return false;
-  out.reserve(out.size() + total);
   out.push_back('B');
   out.push_back('M');
   Put32(out, static_cast<std::uint32_t>(total));
   Put32(out, 0);
   Put32(out, static_cast<std::uint32_t>(offBits));
   Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(dib.Width()));
-  Put32(out, static_cast<std::uint32_t>(dib.Height()));
+  Put32(out, static_cast<std::uint32_t>(shape.Width()));
+  Put32(out, static_cast<std::uint32_t>(shape.Height()));
   Put16(out, 1);
-  Put16(out, static_cast<std::uint16_t>(dib.Depth()));
+  Put16(out, static_cast<std::uint16_t>(shape.Depth()));
   Put32(out, BI_RGB);
-  Put32(out, static_cast<std::uint32_t>(dib.bits.size()));
-  Put32(out, static_cast<std::uint32_t>(dib.header.biXPelsPerMeter));
-  Put32(out, static_cast<std::uint32_t>(dib.header.biYPelsPerMeter));
-  Put32(out, static_cast<std::uint32_t>(dib.palette.size()));
+  Put32(out, static_cast<std::uint32_t>(bitsSize));
+  Put32(out, static_cast<std::uint32_t>(shape.header.biXPelsPerMeter));
+  Put32(out, static_cast<std::uint32_t>(shape.header.biYPelsPerMeter));
+  Put32(out, static_cast<std::uint32_t>(shape.palette.size()));
   Put32(out, 0);
-  for (const RGBQUAD& entry : dib.palette) {
+  for (const RGBQUAD& entry : shape.palette) {
     out.insert(out.end(), {entry.rgbBlue, entry.rgbGreen, entry.rgbRed, 0});
   }
+  return true;
+}
+
+// Rows arrive top-down but the file keeps them bottom-up (the form every reader takes), so
+// each row is written at its own place.
+class BmpRows final : public RowEncoder {
+ public:
+  BmpRows(std::FILE* file, const Dib& shape, std::size_t offBits)
+      : file_(file), offBits_(offBits), stride_(shape.Stride()), height_(shape.Height()) {}
+
+  bool WriteRow(const std::uint8_t* row) override {
+    if (next_ >= height_) return false;
+    const auto at =
+        static_cast<off_t>(offBits_ + stride_ * static_cast<std::size_t>(height_ - 1 - next_));
+    ++next_;
+    return ::fseeko(file_, at, SEEK_SET) == 0 && std::fwrite(row, 1, stride_, file_) == stride_;
+  }
+  bool Finish() override { return next_ == height_ && std::fflush(file_) == 0; }
+
+ private:
+  std::FILE* file_;
+  std::size_t offBits_;
+  std::size_t stride_;
+  int height_;
+  int next_ = 0;
+};
+
+}  // namespace
+
+bool WriteBmp(const Dib& dib, Bytes& out) {
+  if (!dib.Valid()) return false;
+  out.reserve(out.size() + 14 + 40 + dib.palette.size() * 4 + dib.bits.size());
+  if (!PutStart(dib, out)) return false;
   for (int y = dib.Height() - 1; y >= 0; --y) {
     out.insert(out.end(), dib.Row(y), dib.Row(y) + dib.Stride());
   }
   return true;
+}
+
+std::unique_ptr<RowEncoder> StartBmpRows(std::FILE* file, const Dib& shape) {
+  Bytes start;
+  if (file == nullptr || !PutStart(shape, start)) return nullptr;
+  if (std::fwrite(start.data(), 1, start.size(), file) != start.size()) return nullptr;
+  return std::make_unique<BmpRows>(file, shape, start.size());
 }
 
 }  // namespace quarvel::imaging::codec

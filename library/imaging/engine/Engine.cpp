@@ -1,11 +1,14 @@
 // Images, pages, tags, option lists and writers of the engine.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "library/imaging/engine/Engine.h"
 #include "platform/files/ReplaceFile.h"
@@ -28,7 +31,23 @@ struct OptionList {
   std::map<std::string, std::string> values;
 };
 
+// The hidden sibling a streaming file writer fills; removed unless it was renamed onto the
+// target.
+struct PartFile {
+  std::FILE* file = nullptr;
+  std::string path;
+
+  PartFile() = default;
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+  ~PartFile() {
+    if (file != nullptr) std::fclose(file);
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
 struct Writer {
+  // The picture's header and palette; its rows only for a writer that collects them.
   Dib dib;
   Format format = Format::Unknown;
   codec::WriteSettings settings;
@@ -37,6 +56,9 @@ struct Writer {
   bool toMemory = false;
   std::string hostPath;
   int rowsWritten = 0;
+  // Declared after the file so that it is destroyed before the file is closed.
+  PartFile part;
+  std::unique_ptr<codec::RowEncoder> rows;
 };
 
 namespace {
@@ -379,19 +401,30 @@ namespace {
 constexpr std::size_t kWriterStateSize = 36;
 
 WriterHandle OpenWriter(Format format, const BITMAPINFOHEADER* header, const OptionList* options,
-                        void* state) {
+                        bool collect, void* state) {
   if (header == nullptr || format == Format::Unknown) return nullptr;
   const int depth = header->biBitCount;
   if (depth != 8 && depth != 24 && depth != 32) return nullptr;
+  const std::int64_t height =
+      header->biHeight < 0 ? -std::int64_t{header->biHeight} : header->biHeight;
   auto writer = std::make_unique<Writer>();
-  writer->dib.header.biXPelsPerMeter = header->biXPelsPerMeter;
-  writer->dib.header.biYPelsPerMeter = header->biYPelsPerMeter;
-  if (!writer->dib.Allocate(
-          header->biWidth,
-          header->biHeight < 0 ? -std::int64_t{header->biHeight} : header->biHeight, depth)) {
-    return nullptr;
+  Dib& dib = writer->dib;
+  if (collect) {
+    if (!dib.Allocate(header->biWidth, height, depth)) return nullptr;
+  } else {
+    if (header->biWidth <= 0 || height <= 0 || !SizeAllowed(header->biWidth, height, depth)) {
+      return nullptr;
+    }
+    dib.header.biSize = 40;
+    dib.header.biWidth = header->biWidth;
+    dib.header.biHeight = static_cast<std::int32_t>(height);
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = static_cast<std::uint16_t>(depth);
+    dib.header.biCompression = BI_RGB;
   }
-  if (depth == 8) writer->dib.palette = GreyPalette(256);
+  dib.header.biXPelsPerMeter = header->biXPelsPerMeter;
+  dib.header.biYPelsPerMeter = header->biYPelsPerMeter;
+  if (depth == 8) dib.palette = GreyPalette(256);
   writer->format = format;
   writer->settings = SettingsFrom(options);
   if (format == Format::J2k) writer->settings.jp2Box = false;
@@ -401,19 +434,57 @@ WriterHandle OpenWriter(Format format, const BITMAPINFOHEADER* header, const Opt
   return writer.release();
 }
 
+bool Streams(Format format) {
+  return format == Format::Bmp || format == Format::Png;
+}
+
+// Opens the hidden sibling of the target and writes the file's start into it.
+bool StartStreaming(Writer& writer) {
+  const int fd = platform::OpenReplacement(writer.hostPath, writer.part.path);
+  if (fd < 0) {
+    writer.part.path.clear();
+    return false;
+  }
+  writer.part.file = ::fdopen(fd, "wb");
+  if (writer.part.file == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  writer.rows = writer.format == Format::Bmp
+                    ? codec::StartBmpRows(writer.part.file, writer.dib)
+                    : codec::StartPngRows(writer.part.file, writer.dib, writer.settings);
+  return writer.rows != nullptr;
+}
+
+// Completes the sibling and renames it onto the target, which an existing file only allows
+// with OVERWRITE.
+bool FinishStreaming(Writer& writer) {
+  if (!writer.rows->Finish()) return false;
+  writer.rows.reset();
+  std::FILE* const file = std::exchange(writer.part.file, nullptr);
+  if (std::fclose(file) != 0) return false;
+  if (FileExists(writer.hostPath) && !writer.overwrite) return false;
+  if (!platform::CommitReplacement(writer.part.path, writer.hostPath)) return false;
+  writer.part.path.clear();
+  return true;
+}
+
 }  // namespace
 
 WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER* header,
                             OptionsHandle options, void* state) {
-  WriterHandle writer = OpenWriter(FormatFromName(hostPath), header, options, state);
-  if (writer != nullptr) writer->hostPath = hostPath;
-  return writer;
+  const Format format = FormatFromName(hostPath);
+  std::unique_ptr<Writer> writer(OpenWriter(format, header, options, !Streams(format), state));
+  if (writer == nullptr) return nullptr;
+  writer->hostPath = hostPath;
+  if (Streams(format) && !StartStreaming(*writer)) return nullptr;
+  return writer.release();
 }
 
 WriterHandle OpenMemoryWriter(const char* name, const BITMAPINFOHEADER* header,
                               OptionsHandle options, void* state) {
   if (name == nullptr) return nullptr;
-  WriterHandle writer = OpenWriter(FormatFromName(name), header, options, state);
+  WriterHandle writer = OpenWriter(FormatFromName(name), header, options, true, state);
   if (writer != nullptr) writer->toMemory = true;
   return writer;
 }
@@ -421,9 +492,18 @@ WriterHandle OpenMemoryWriter(const char* name, const BITMAPINFOHEADER* header,
 int WriteRows(WriterHandle writer, int rows, const void* data, void* state) {
   if (writer == nullptr || rows < 0 || (rows > 0 && data == nullptr)) return kFailed;
   if (rows > writer->dib.Height() - writer->rowsWritten) return kFailed;
-  const std::size_t bytes = writer->dib.Stride() * static_cast<std::size_t>(rows);
-  std::memcpy(writer->dib.Row(writer->rowsWritten), data, bytes);
-  writer->rowsWritten += rows;
+  const std::size_t stride = writer->dib.Stride();
+  if (writer->rows != nullptr) {
+    const auto* row = static_cast<const std::uint8_t*>(data);
+    for (int i = 0; i < rows; ++i, row += stride) {
+      if (!writer->rows->WriteRow(row)) return kFailed;
+      ++writer->rowsWritten;
+    }
+  } else {
+    std::memcpy(writer->dib.Row(writer->rowsWritten), data,
+                stride * static_cast<std::size_t>(rows));
+    writer->rowsWritten += rows;
+  }
   if (state != nullptr) {
     const auto written = static_cast<std::uint32_t>(writer->rowsWritten);
     std::memcpy(state, &written, sizeof written);
@@ -436,6 +516,7 @@ int CloseFileWriter(WriterHandle writer, void*) {
   if (writer == nullptr || writer->toMemory || writer->rowsWritten != writer->dib.Height()) {
     return kFailed;
   }
+  if (writer->rows != nullptr) return FinishStreaming(*writer) ? kOk : kFailed;
   return WriteEncoded(writer->hostPath, writer->dib, writer->format, writer->settings,
                       writer->overwrite, writer->append)
              ? kOk

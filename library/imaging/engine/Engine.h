@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,9 +171,14 @@ bool Encode(const Dib& dib, Format format, const OptionList* options,
             std::vector<std::uint8_t>& out);
 
 // Block writers: the picture is described by `header` (width, height, depth 8, 24 or 32;
-// an 8-bit picture gets a grey palette), rows are handed top-down in order, and closing
-// encodes. The 36-byte state is the caller's and is zeroed by the open calls; the engine
-// keeps the count of rows written in its first four bytes.
+// an 8-bit picture gets a grey palette), rows are handed top-down in order. The 36-byte state
+// is the caller's and is zeroed by the open calls; the engine keeps the count of rows written
+// in its first four bytes.
+// A file writer for BMP or PNG writes each row as it arrives into a hidden sibling of the
+// target, so the whole picture is never held in memory; closing completes that file and
+// renames it onto the target, and a writer closed too early or discarded removes it, leaving
+// no partial file. The other formats (GIF needs its palette first; PCX, TIFF, JPEG, WebP and
+// JPEG 2000 are encoded whole) and the memory writer collect the rows and encode at close.
 WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER* header,
                             OptionsHandle options, void* state);
 // `name` names the format by its extension (".PNG" or "x.png").
@@ -314,6 +320,21 @@ bool WriteGif(const Dib& dib, const Bytes& previous, Bytes& out);
 bool WriteTiff(const Dib& dib, const WriteSettings& settings, const Bytes& previous, Bytes& out);
 bool WriteWebp(const Dib& dib, const WriteSettings& settings, Bytes& out);
 bool WriteJp2(const Dib& dib, const WriteSettings& settings, Bytes& out);
+
+// Encoders that write a file as its rows arrive: the file's start goes out when one is made,
+// then each row (top-down, DIB layout) as it is given, and Finish completes the file. `shape`
+// carries the header and palette only; the result is byte for byte what WriteBmp / WritePng
+// give for the same picture. Null when the start could not be written. The file stays the
+// caller's and must outlive the encoder.
+class RowEncoder {
+ public:
+  virtual ~RowEncoder() = default;
+  virtual bool WriteRow(const std::uint8_t* row) = 0;
+  virtual bool Finish() = 0;
+};
+std::unique_ptr<RowEncoder> StartBmpRows(std::FILE* file, const Dib& shape);
+std::unique_ptr<RowEncoder> StartPngRows(std::FILE* file, const Dib& shape,
+                                         const WriteSettings& settings);
 }  // namespace codec
 
 // ---- DIB helpers shared by the codecs and the pixel work -----------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "library/imaging/engine/Engine.h"
@@ -174,30 +175,37 @@ bool ReadInto(png_structp png, png_infop info, Page& page, std::vector<png_bytep
   return true;
 }
 
-bool WriteFrom(png_structp png, png_infop info, const Dib& dib, const WriteSettings& settings,
-               std::vector<png_bytep>& rows, std::vector<png_color>& colours) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  const int depth = dib.Depth();
+// The IHDR, PLTE and pHYs chunks for `shape`, and the row layout libpng is to expect. Runs
+// under the caller's setjmp.
+void WriteStart(png_structp png, png_infop info, const Dib& shape, const WriteSettings& settings,
+                std::vector<png_color>& colours) {
+  const int depth = shape.Depth();
   const int colourType = depth <= 8    ? PNG_COLOR_TYPE_PALETTE
                          : depth == 24 ? PNG_COLOR_TYPE_RGB
                                        : PNG_COLOR_TYPE_RGB_ALPHA;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(dib.Width()),
-               static_cast<png_uint_32>(dib.Height()), depth <= 8 ? depth : 8, colourType,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(shape.Width()),
+               static_cast<png_uint_32>(shape.Height()), depth <= 8 ? depth : 8, colourType,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (depth <= 8) {
     colours.clear();
-    for (const RGBQUAD& entry : dib.palette) {
+    for (const RGBQUAD& entry : shape.palette) {
       colours.push_back(png_color{entry.rgbRed, entry.rgbGreen, entry.rgbBlue});
     }
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
   }
-  if (dib.header.biXPelsPerMeter > 0 && dib.header.biYPelsPerMeter > 0) {
-    png_set_pHYs(png, info, static_cast<png_uint_32>(dib.header.biXPelsPerMeter),
-                 static_cast<png_uint_32>(dib.header.biYPelsPerMeter), PNG_RESOLUTION_METER);
+  if (shape.header.biXPelsPerMeter > 0 && shape.header.biYPelsPerMeter > 0) {
+    png_set_pHYs(png, info, static_cast<png_uint_32>(shape.header.biXPelsPerMeter),
+                 static_cast<png_uint_32>(shape.header.biYPelsPerMeter), PNG_RESOLUTION_METER);
   }
   png_set_compression_level(png, settings.compress ? 9 : 6);
   png_write_info(png, info);
   if (depth > 8) png_set_bgr(png);
+}
+
+bool WriteFrom(png_structp png, png_infop info, const Dib& dib, const WriteSettings& settings,
+               std::vector<png_bytep>& rows, std::vector<png_color>& colours) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  WriteStart(png, info, dib, settings, colours);
   rows.resize(static_cast<std::size_t>(dib.Height()));
   for (int y = 0; y < dib.Height(); ++y) {
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(dib.Row(y));
@@ -206,6 +214,67 @@ bool WriteFrom(png_structp png, png_infop info, const Dib& dib, const WriteSetti
   png_write_end(png, nullptr);
   return true;
 }
+
+void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
+  if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length) {
+    png_error(png, "write failed");
+  }
+}
+void FlushFile(png_structp png) {
+  if (std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))) != 0) png_error(png, "flush");
+}
+
+class PngRows final : public RowEncoder {
+ public:
+  PngRows() = default;
+  PngRows(const PngRows&) = delete;
+  PngRows& operator=(const PngRows&) = delete;
+  ~PngRows() override { png_destroy_write_struct(&png_, info_ != nullptr ? &info_ : nullptr); }
+
+  bool Start(std::FILE* file, const Dib& shape, const WriteSettings& settings) {
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (png_ == nullptr) return false;
+    info_ = png_create_info_struct(png_);
+    if (info_ == nullptr) return false;
+    png_set_write_fn(png_, file, WriteToFile, FlushFile);
+    height_ = shape.Height();
+    return Begin(shape, settings);
+  }
+
+  bool WriteRow(const std::uint8_t* row) override {
+    if (failed_ || next_ >= height_) return false;
+    if (setjmp(png_jmpbuf(png_))) return Fail();
+    png_write_row(png_, row);
+    ++next_;
+    return true;
+  }
+
+  bool Finish() override {
+    if (failed_ || next_ != height_) return false;
+    if (setjmp(png_jmpbuf(png_))) return Fail();
+    png_write_end(png_, nullptr);
+    return true;
+  }
+
+ private:
+  bool Begin(const Dib& shape, const WriteSettings& settings) {
+    if (setjmp(png_jmpbuf(png_))) return Fail();
+    WriteStart(png_, info_, shape, settings, colours_);
+    return true;
+  }
+  // After an error libpng's state is unusable: nothing more is written.
+  bool Fail() {
+    failed_ = true;
+    return false;
+  }
+
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::vector<png_color> colours_;
+  int height_ = 0;
+  int next_ = 0;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -234,6 +303,14 @@ bool WritePng(const Dib& dib, const WriteSettings& settings, Bytes& out) {
   const bool ok = info != nullptr && WriteFrom(png, info, dib, settings, rows, colours);
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   return ok;
+}
+
+std::unique_ptr<RowEncoder> StartPngRows(std::FILE* file, const Dib& shape,
+                                         const WriteSettings& settings) {
+  if (file == nullptr) return nullptr;
+  auto encoder = std::make_unique<PngRows>();
+  if (!encoder->Start(file, shape, settings)) return nullptr;
+  return encoder;
 }
 
 }  // namespace quarvel::imaging::codec

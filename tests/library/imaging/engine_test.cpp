@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "library/imaging/engine/Engine.h"
@@ -254,6 +255,51 @@ TEST_F(EngineFiles, BlockWritersOfEachDepth) {
   im::Writer* writer = im::OpenFileWriter(root() + "/short.png", &header, nullptr, nullptr);
   EXPECT_EQ(im::CloseFileWriter(writer, nullptr), im::kFailed);
   EXPECT_FALSE(quarvel::test::HostExists(root() + "/short.png"));
+}
+
+// BMP and PNG file writers put rows on the disk as they arrive, in a hidden sibling that only
+// becomes the target at close: half the rows of a picture of noise (which no compression
+// shrinks) are already on the disk, and a writer given up leaves nothing behind.
+TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
+  namespace fs = std::filesystem;
+  constexpr int kWidth = 512;
+  constexpr int kHeight = 1024;
+  const std::size_t stride = im::Dib::RowBytes(kWidth, 24);
+  std::vector<std::uint8_t> noise(stride * kHeight);
+  std::uint32_t seed = 12345;
+  for (auto& byte : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  BITMAPINFOHEADER header{40, kWidth, kHeight, 1, 24, 0, 0, 0, 0, 0, 0};
+  for (const char* name : {"noise.bmp", "noise.png"}) {
+    SCOPED_TRACE(name);
+    const fs::path folder = fs::path(root()) / "stream";
+    fs::create_directories(folder);
+    const std::string target = (folder / name).string();
+    im::Writer* writer = im::OpenFileWriter(target, &header, nullptr, nullptr);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(im::WriteRows(writer, kHeight / 2, noise.data(), nullptr), im::kOk);
+    const std::vector<fs::path> present{fs::directory_iterator(folder), fs::directory_iterator()};
+    ASSERT_EQ(present.size(), 1u);
+    EXPECT_NE(present[0].filename().string(), name);
+    EXPECT_GT(fs::file_size(present[0]), stride * kHeight / 4);
+    im::DiscardWriter(writer);
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // Written whole, the file holds every row.
+    writer = im::OpenFileWriter(target, &header, nullptr, nullptr);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(im::WriteRows(writer, kHeight, noise.data(), nullptr), im::kOk);
+    ASSERT_EQ(im::CloseFileWriter(writer, nullptr), im::kOk);
+    const ImagePtr read(im::OpenFile(target));
+    ASSERT_NE(read, nullptr);
+    const im::Dib* pixels = im::Pixels(read.get());
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->bits, noise);
+    fs::remove(target);
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
 }
 
 }  // namespace
