@@ -435,7 +435,7 @@ WriterHandle OpenWriter(Format format, const BITMAPINFOHEADER* header, const Opt
 }
 
 bool Streams(Format format) {
-  return format == Format::Bmp || format == Format::Png;
+  return format == Format::Bmp || format == Format::Png || format == Format::Jpeg;
 }
 
 // Opens the hidden sibling of the target and writes the file's start into it.
@@ -450,9 +450,16 @@ bool StartStreaming(Writer& writer) {
     ::close(fd);
     return false;
   }
-  writer.rows = writer.format == Format::Bmp
-                    ? codec::StartBmpRows(writer.part.file, writer.dib)
-                    : codec::StartPngRows(writer.part.file, writer.dib, writer.settings);
+  switch (writer.format) {
+    case Format::Bmp:
+      writer.rows = codec::StartBmpRows(writer.part.file, writer.dib);
+      break;
+    case Format::Png:
+      writer.rows = codec::StartPngRows(writer.part.file, writer.dib, writer.settings);
+      break;
+    default:
+      writer.rows = codec::StartJpegRows(writer.part.file, writer.dib, writer.settings);
+  }
   return writer.rows != nullptr;
 }
 

@@ -174,11 +174,11 @@ bool Encode(const Dib& dib, Format format, const OptionList* options,
 // an 8-bit picture gets a grey palette), rows are handed top-down in order. The 36-byte state
 // is the caller's and is zeroed by the open calls; the engine keeps the count of rows written
 // in its first four bytes.
-// A file writer for BMP or PNG writes each row as it arrives into a hidden sibling of the
-// target, so the whole picture is never held in memory; closing completes that file and
+// A file writer for BMP, PNG or JPEG writes each row as it arrives into a hidden sibling of
+// the target, so the whole picture is never held in memory; closing completes that file and
 // renames it onto the target, and a writer closed too early or discarded removes it, leaving
-// no partial file. The other formats (GIF needs its palette first; PCX, TIFF, JPEG, WebP and
-// JPEG 2000 are encoded whole) and the memory writer collect the rows and encode at close.
+// no partial file. The other formats (GIF needs its palette first; PCX, TIFF, WebP and JPEG
+// 2000 are encoded whole) and the memory writer collect the rows and encode at close.
 WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER* header,
                             OptionsHandle options, void* state);
 // `name` names the format by its extension (".PNG" or "x.png").
@@ -324,8 +324,8 @@ bool WriteJp2(const Dib& dib, const WriteSettings& settings, Bytes& out);
 // Encoders that write a file as its rows arrive: the file's start goes out when one is made,
 // then each row (top-down, DIB layout) as it is given, and Finish completes the file. `shape`
 // carries the header and palette only; the result is byte for byte what WriteBmp / WritePng
-// give for the same picture. Null when the start could not be written. The file stays the
-// caller's and must outlive the encoder.
+// give for the same picture (WriteJpeg for JPEG). Null when the start could not be written. The
+// file stays the caller's and must outlive the encoder.
 class RowEncoder {
  public:
   virtual ~RowEncoder() = default;
@@ -335,6 +335,9 @@ class RowEncoder {
 std::unique_ptr<RowEncoder> StartBmpRows(std::FILE* file, const Dib& shape);
 std::unique_ptr<RowEncoder> StartPngRows(std::FILE* file, const Dib& shape,
                                          const WriteSettings& settings);
+// For JPEG an 8-bit picture is taken as grey and a 32-bit one loses its alpha, as in WriteJpeg.
+std::unique_ptr<RowEncoder> StartJpegRows(std::FILE* file, const Dib& shape,
+                                          const WriteSettings& settings);
 }  // namespace codec
 
 // ---- DIB helpers shared by the codecs and the pixel work -----------------------------

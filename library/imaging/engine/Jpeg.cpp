@@ -92,27 +92,33 @@ bool Decompress(jpeg_decompress_struct& info, const Bytes& data, Page& page, int
   return true;
 }
 
+// The compression parameters for `shape` and the file's start. An 8-bit picture is taken as
+// grey, a 32-bit one without its fourth bytes. Runs under the caller's setjmp.
+void StartCompress(jpeg_compress_struct& info, const Dib& shape, const WriteSettings& settings) {
+  info.image_width = static_cast<JDIMENSION>(shape.Width());
+  info.image_height = static_cast<JDIMENSION>(shape.Height());
+  const int depth = shape.Depth();
+  info.input_components = depth == 8 ? 1 : depth == 24 ? 3 : 4;
+  info.in_color_space = depth == 8 ? JCS_GRAYSCALE : depth == 24 ? JCS_EXT_BGR : JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, settings.quality, TRUE);
+  if (shape.header.biXPelsPerMeter > 0 && shape.header.biYPelsPerMeter > 0) {
+    info.density_unit = 1;
+    info.X_density =
+        static_cast<UINT16>(std::min(65535, (shape.header.biXPelsPerMeter * 254 + 5000) / 10000));
+    info.Y_density =
+        static_cast<UINT16>(std::min(65535, (shape.header.biYPelsPerMeter * 254 + 5000) / 10000));
+  }
+  jpeg_start_compress(&info, TRUE);
+}
+
 bool Compress(jpeg_compress_struct& info, const Dib& dib, const WriteSettings& settings,
               unsigned char** buffer, unsigned long* size) {
   ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info.err);
   if (setjmp(errors.jump)) return false;
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, buffer, size);
-  info.image_width = static_cast<JDIMENSION>(dib.Width());
-  info.image_height = static_cast<JDIMENSION>(dib.Height());
-  const bool grey = dib.Depth() == 8;
-  info.input_components = grey ? 1 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, settings.quality, TRUE);
-  if (dib.header.biXPelsPerMeter > 0 && dib.header.biYPelsPerMeter > 0) {
-    info.density_unit = 1;
-    info.X_density =
-        static_cast<UINT16>(std::min(65535, (dib.header.biXPelsPerMeter * 254 + 5000) / 10000));
-    info.Y_density =
-        static_cast<UINT16>(std::min(65535, (dib.header.biYPelsPerMeter * 254 + 5000) / 10000));
-  }
-  jpeg_start_compress(&info, TRUE);
+  StartCompress(info, dib, settings);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(dib.Row(static_cast<int>(info.next_scanline)));
     jpeg_write_scanlines(&info, &row, 1);
@@ -120,6 +126,50 @@ bool Compress(jpeg_compress_struct& info, const Dib& dib, const WriteSettings& s
   jpeg_finish_compress(&info);
   return true;
 }
+
+class JpegRows final : public RowEncoder {
+ public:
+  JpegRows() {
+    UseErrors(errors_);
+    info_.err = &errors_.base;
+  }
+  JpegRows(const JpegRows&) = delete;
+  JpegRows& operator=(const JpegRows&) = delete;
+  ~JpegRows() override { jpeg_destroy_compress(&info_); }
+
+  bool Start(std::FILE* file, const Dib& shape, const WriteSettings& settings) {
+    if (setjmp(errors_.jump)) return Fail();
+    jpeg_create_compress(&info_);
+    jpeg_stdio_dest(&info_, file);
+    StartCompress(info_, shape, settings);
+    return true;
+  }
+
+  bool WriteRow(const std::uint8_t* row) override {
+    if (failed_ || info_.next_scanline >= info_.image_height) return false;
+    if (setjmp(errors_.jump)) return Fail();
+    JSAMPROW line = const_cast<JSAMPROW>(row);
+    return jpeg_write_scanlines(&info_, &line, 1) == 1;
+  }
+
+  bool Finish() override {
+    if (failed_ || info_.next_scanline != info_.image_height) return false;
+    if (setjmp(errors_.jump)) return Fail();
+    jpeg_finish_compress(&info_);
+    return true;
+  }
+
+ private:
+  // After an error the compressor is abandoned: nothing more is written.
+  bool Fail() {
+    failed_ = true;
+    return false;
+  }
+
+  ErrorManager errors_{};
+  jpeg_compress_struct info_{};
+  bool failed_ = false;
+};
 
 // True when every palette entry is the grey of its index.
 bool IsGreyRamp(const Dib& dib) {
@@ -179,6 +229,17 @@ bool WriteJpeg(const Dib& dib, const WriteSettings& settings, Bytes& out) {
   if (ok) out.insert(out.end(), buffer, buffer + size);
   std::free(buffer);
   return ok;
+}
+
+std::unique_ptr<RowEncoder> StartJpegRows(std::FILE* file, const Dib& shape,
+                                          const WriteSettings& settings) {
+  if (file == nullptr || shape.Width() > JPEG_MAX_DIMENSION ||
+      shape.Height() > JPEG_MAX_DIMENSION) {
+    return nullptr;
+  }
+  auto encoder = std::make_unique<JpegRows>();
+  if (!encoder->Start(file, shape, settings)) return nullptr;
+  return encoder;
 }
 
 }  // namespace quarvel::imaging::codec

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "library/imaging/engine/Engine.h"
 #include "tests/library/imaging/ImageFixtures.h"
@@ -257,9 +258,9 @@ TEST_F(EngineFiles, BlockWritersOfEachDepth) {
   EXPECT_FALSE(quarvel::test::HostExists(root() + "/short.png"));
 }
 
-// BMP and PNG file writers put rows on the disk as they arrive, in a hidden sibling that only
-// becomes the target at close: half the rows of a picture of noise (which no compression
-// shrinks) are already on the disk, and a writer given up leaves nothing behind.
+// BMP, PNG and JPEG file writers put rows on the disk as they arrive, in a hidden sibling that
+// only becomes the target at close: half the rows of a picture of noise (which compresses
+// badly) are already on the disk, and a writer given up leaves nothing behind.
 TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
   namespace fs = std::filesystem;
   constexpr int kWidth = 512;
@@ -272,7 +273,11 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
     byte = static_cast<std::uint8_t>(seed >> 24);
   }
   BITMAPINFOHEADER header{40, kWidth, kHeight, 1, 24, 0, 0, 0, 0, 0, 0};
-  for (const char* name : {"noise.bmp", "noise.png"}) {
+  // The least a half-written file holds, well above any header and output buffer: for the
+  // lossless formats half the bytes of the rows given, for JPEG a small part of them.
+  for (const auto& [name, atHalf, lossless] : {std::tuple{"noise.bmp", noise.size() / 4, true},
+                                               {"noise.png", noise.size() / 4, true},
+                                               {"noise.jpg", noise.size() / 64, false}}) {
     SCOPED_TRACE(name);
     const fs::path folder = fs::path(root()) / "stream";
     fs::create_directories(folder);
@@ -283,7 +288,7 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
     const std::vector<fs::path> present{fs::directory_iterator(folder), fs::directory_iterator()};
     ASSERT_EQ(present.size(), 1u);
     EXPECT_NE(present[0].filename().string(), name);
-    EXPECT_GT(fs::file_size(present[0]), stride * kHeight / 4);
+    EXPECT_GE(fs::file_size(present[0]), atHalf);
     im::DiscardWriter(writer);
     EXPECT_TRUE(fs::is_empty(folder));
 
@@ -296,7 +301,17 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
     ASSERT_NE(read, nullptr);
     const im::Dib* pixels = im::Pixels(read.get());
     ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(pixels->bits, noise);
+    EXPECT_EQ(pixels->Height(), kHeight);
+    if (lossless) {
+      EXPECT_EQ(pixels->bits, noise);
+    }
+    // The same bytes as the whole picture encoded at once.
+    im::Dib whole;
+    ASSERT_TRUE(whole.Allocate(kWidth, kHeight, 24));
+    whole.bits = noise;
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(im::Encode(whole, im::FormatFromName(name), nullptr, encoded));
+    EXPECT_TRUE(quarvel::test::ReadFile(target) == std::string(encoded.begin(), encoded.end()));
     fs::remove(target);
     EXPECT_TRUE(fs::is_empty(folder));
   }
