@@ -178,7 +178,9 @@ bool Encode(const Dib& dib, Format format, const OptionList* options,
 // the target, so the whole picture is never held in memory; closing completes that file and
 // renames it onto the target, and a writer closed too early or discarded removes it, leaving
 // no partial file. The other formats (GIF needs its palette first; PCX, TIFF, WebP and JPEG
-// 2000 are encoded whole) and the memory writer collect the rows and encode at close.
+// 2000 are encoded whole) and the memory writer collect the rows and encode at close. A
+// streaming file writer is null when its sibling cannot be created or started; whether the
+// target may be replaced (OVERWRITE) is decided at close for every format.
 WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER* header,
                             OptionsHandle options, void* state);
 // `name` names the format by its extension (".PNG" or "x.png").
@@ -335,7 +337,8 @@ class RowEncoder {
 std::unique_ptr<RowEncoder> StartBmpRows(std::FILE* file, const Dib& shape);
 std::unique_ptr<RowEncoder> StartPngRows(std::FILE* file, const Dib& shape,
                                          const WriteSettings& settings);
-// For JPEG an 8-bit picture is taken as grey and a 32-bit one loses its alpha, as in WriteJpeg.
+// For JPEG an 8-bit picture is taken as grey whatever its palette (the block writers' 8-bit
+// pictures are grey) and a 32-bit one loses its alpha.
 std::unique_ptr<RowEncoder> StartJpegRows(std::FILE* file, const Dib& shape,
                                           const WriteSettings& settings);
 }  // namespace codec

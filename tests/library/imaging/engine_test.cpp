@@ -1,5 +1,6 @@
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <tuple>
 
@@ -312,8 +313,15 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(im::Encode(whole, im::FormatFromName(name), nullptr, encoded));
     EXPECT_TRUE(quarvel::test::ReadFile(target) == std::string(encoded.begin(), encoded.end()));
+
+    // An existing file is only replaced with OVERWRITE: refused, it stays whole and alone.
+    writer = im::OpenFileWriter(target, &header, nullptr, nullptr);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(im::WriteRows(writer, kHeight, noise.data(), nullptr), im::kOk);
+    EXPECT_EQ(im::CloseFileWriter(writer, nullptr), im::kFailed);
+    EXPECT_TRUE(quarvel::test::ReadFile(target) == std::string(encoded.begin(), encoded.end()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     fs::remove(target);
-    EXPECT_TRUE(fs::is_empty(folder));
   }
 }
 
