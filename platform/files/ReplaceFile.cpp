@@ -16,7 +16,7 @@ int OpenReplacement(const std::string& hostPath, std::string& temporary) {
   // A fresh random name each time; a clash with a leftover is only met by a new draw.
   for (int attempt = 0; attempt < 8; ++attempt) {
     temporary = TemporarySibling(hostPath);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;

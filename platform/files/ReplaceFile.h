@@ -15,9 +15,10 @@ namespace quarvel::platform {
 bool ReplaceFileContent(const std::string& hostPath, std::string_view content);
 
 // The same in steps, for content written bit by bit: OpenReplacement creates the sibling
-// (its name goes to `temporary`) and gives its descriptor, -1 on failure; the caller writes
-// and closes it, then CommitReplacement renames it over `hostPath`, giving it the permissions
-// of the file it replaces. On failure the caller removes the sibling.
+// (its name goes to `temporary`) and gives its descriptor, open for reading and writing, -1
+// on failure; the caller writes and closes it, then CommitReplacement renames it over
+// `hostPath`, giving it the permissions of the file it replaces. On failure the caller
+// removes the sibling.
 int OpenReplacement(const std::string& hostPath, std::string& temporary);
 bool CommitReplacement(const std::string& temporary, const std::string& hostPath);
 

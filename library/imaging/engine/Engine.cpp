@@ -53,6 +53,8 @@ struct Writer {
   codec::WriteSettings settings;
   bool overwrite = false;
   bool append = false;
+  // A streamed TIFF page added to the existing file (so that file may be replaced).
+  bool addsPage = false;
   bool toMemory = false;
   std::string hostPath;
   int rowsWritten = 0;
@@ -435,7 +437,20 @@ WriterHandle OpenWriter(Format format, const BITMAPINFOHEADER* header, const Opt
 }
 
 bool Streams(Format format) {
-  return format == Format::Bmp || format == Format::Png || format == Format::Jpeg;
+  return format == Format::Bmp || format == Format::Png || format == Format::Jpeg ||
+         format == Format::Tiff;
+}
+
+// An APPEND page starts from a copy of the existing TIFF; false when that file cannot be read
+// or is not a TIFF.
+bool CopyPagesToAddTo(Writer& writer) {
+  codec::Bytes previous;
+  if (!ReadWholeFile(writer.hostPath, previous) ||
+      DetectFormat(previous.data(), previous.size()) != Format::Tiff) {
+    return false;
+  }
+  return std::fwrite(previous.data(), 1, previous.size(), writer.part.file) == previous.size() &&
+         ::fseeko(writer.part.file, 0, SEEK_SET) == 0;
 }
 
 // Opens the hidden sibling of the target and writes the file's start into it.
@@ -445,7 +460,8 @@ bool StartStreaming(Writer& writer) {
     writer.part.path.clear();
     return false;
   }
-  writer.part.file = ::fdopen(fd, "wb");
+  // Read and write: an added TIFF page reads the existing pages' header back.
+  writer.part.file = ::fdopen(fd, "w+b");
   if (writer.part.file == nullptr) {
     ::close(fd);
     return false;
@@ -456,6 +472,12 @@ bool StartStreaming(Writer& writer) {
       break;
     case Format::Png:
       writer.rows = codec::StartPngRows(writer.part.file, writer.dib, writer.settings);
+      break;
+    case Format::Tiff:
+      writer.addsPage = writer.append && FileExists(writer.hostPath);
+      if (writer.addsPage && !CopyPagesToAddTo(writer)) return false;
+      writer.rows =
+          codec::StartTiffRows(writer.part.file, writer.dib, writer.settings, writer.addsPage);
       break;
     default:
       writer.rows = codec::StartJpegRows(writer.part.file, writer.dib, writer.settings);
@@ -470,7 +492,7 @@ bool FinishStreaming(Writer& writer) {
   writer.rows.reset();
   std::FILE* const file = std::exchange(writer.part.file, nullptr);
   if (std::fclose(file) != 0) return false;
-  if (FileExists(writer.hostPath) && !writer.overwrite) return false;
+  if (FileExists(writer.hostPath) && !writer.overwrite && !writer.addsPage) return false;
   if (!platform::CommitReplacement(writer.part.path, writer.hostPath)) return false;
   writer.part.path.clear();
   return true;
@@ -496,26 +518,35 @@ WriterHandle OpenMemoryWriter(const char* name, const BITMAPINFOHEADER* header,
   return writer;
 }
 
+namespace {
+
+// Hands the rows to a streaming encoder; false at the first row it could not write.
+bool StreamRows(Writer& writer, int rows, const std::uint8_t* row) {
+  for (int i = 0; i < rows; ++i, row += writer.dib.Stride()) {
+    if (!writer.rows->WriteRow(row)) return false;
+    ++writer.rowsWritten;
+  }
+  return true;
+}
+
+}  // namespace
+
 int WriteRows(WriterHandle writer, int rows, const void* data, void* state) {
   if (writer == nullptr || rows < 0 || (rows > 0 && data == nullptr)) return kFailed;
   if (rows > writer->dib.Height() - writer->rowsWritten) return kFailed;
-  const std::size_t stride = writer->dib.Stride();
+  bool written = true;
   if (writer->rows != nullptr) {
-    const auto* row = static_cast<const std::uint8_t*>(data);
-    for (int i = 0; i < rows; ++i, row += stride) {
-      if (!writer->rows->WriteRow(row)) return kFailed;
-      ++writer->rowsWritten;
-    }
+    written = StreamRows(*writer, rows, static_cast<const std::uint8_t*>(data));
   } else {
     std::memcpy(writer->dib.Row(writer->rowsWritten), data,
-                stride * static_cast<std::size_t>(rows));
+                writer->dib.Stride() * static_cast<std::size_t>(rows));
     writer->rowsWritten += rows;
   }
   if (state != nullptr) {
-    const auto written = static_cast<std::uint32_t>(writer->rowsWritten);
-    std::memcpy(state, &written, sizeof written);
+    const auto count = static_cast<std::uint32_t>(writer->rowsWritten);
+    std::memcpy(state, &count, sizeof count);
   }
-  return kOk;
+  return written ? kOk : kFailed;
 }
 
 int CloseFileWriter(WriterHandle writer, void*) {

@@ -174,20 +174,22 @@ bool Encode(const Dib& dib, Format format, const OptionList* options,
 // an 8-bit picture gets a grey palette), rows are handed top-down in order. The 36-byte state
 // is the caller's and is zeroed by the open calls; the engine keeps the count of rows written
 // in its first four bytes.
-// A file writer for BMP, PNG or JPEG writes each row as it arrives into a hidden sibling of
-// the target, so the whole picture is never held in memory; closing completes that file and
-// renames it onto the target, and a writer closed too early or discarded removes it, leaving
-// no partial file. The other formats (GIF needs its palette first; PCX, TIFF, WebP and JPEG
-// 2000 are encoded whole) and the memory writer collect the rows and encode at close. A
-// streaming file writer is null when its sibling cannot be created or started; whether the
-// target may be replaced (OVERWRITE) is decided at close for every format.
+// A file writer for BMP, PNG, JPEG or TIFF writes each row as it arrives into a hidden
+// sibling of the target, so the whole picture is never held in memory; closing completes that
+// file and renames it onto the target, and a writer closed too early or discarded removes it,
+// leaving no partial file. A TIFF page added with APPEND starts the sibling as a copy of the
+// existing file, taken when the writer opens. The other formats (GIF needs its palette first;
+// PCX, WebP and JPEG 2000 are encoded whole) and the memory writer collect the rows and encode
+// at close. A streaming file writer is null when its sibling cannot be created or started;
+// whether the target may be replaced (OVERWRITE) is decided at close for every format.
 WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER* header,
                             OptionsHandle options, void* state);
 // `name` names the format by its extension (".PNG" or "x.png").
 WriterHandle OpenMemoryWriter(const char* name, const BITMAPINFOHEADER* header,
                               OptionsHandle options, void* state);
 // Writes `rows` rows of the header's row size from `data`; kOk, or kFailed when more rows
-// are given than the picture has.
+// are given than the picture has or a streaming writer could not write one (the state's count
+// then says how many went out).
 int WriteRows(WriterHandle writer, int rows, const void* data, void* state);
 // Encodes and frees the writer; kOk or kFailed (too few rows, or the encoding failed).
 int CloseFileWriter(WriterHandle writer, void* state);
@@ -325,8 +327,8 @@ bool WriteJp2(const Dib& dib, const WriteSettings& settings, Bytes& out);
 
 // Encoders that write a file as its rows arrive: the file's start goes out when one is made,
 // then each row (top-down, DIB layout) as it is given, and Finish completes the file. `shape`
-// carries the header and palette only; the result is byte for byte what WriteBmp / WritePng
-// give for the same picture (WriteJpeg for JPEG). Null when the start could not be written. The
+// carries the header and palette only; the result is byte for byte what WriteBmp / WritePng /
+// WriteJpeg / WriteTiff give for the same picture. Null when the start could not be written. The
 // file stays the caller's and must outlive the encoder.
 class RowEncoder {
  public:
@@ -341,6 +343,10 @@ std::unique_ptr<RowEncoder> StartPngRows(std::FILE* file, const Dib& shape,
 // pictures are grey) and a 32-bit one loses its alpha.
 std::unique_ptr<RowEncoder> StartJpegRows(std::FILE* file, const Dib& shape,
                                           const WriteSettings& settings);
+// For TIFF (8, 24 or 32 bits) `addPage` says the file already holds a TIFF that the picture
+// is added to as a new page; the result is what WriteTiff gives with that file as `previous`.
+std::unique_ptr<RowEncoder> StartTiffRows(std::FILE* file, const Dib& shape,
+                                          const WriteSettings& settings, bool addPage);
 }  // namespace codec
 
 // ---- DIB helpers shared by the codecs and the pixel work -----------------------------

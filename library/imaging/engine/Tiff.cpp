@@ -3,7 +3,10 @@
 // 24-bit, or 32-bit when the file has an alpha sample.
 #include <tiffio.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -71,16 +74,45 @@ struct CloseTiff {
 };
 using TiffPointer = std::unique_ptr<TIFF, CloseTiff>;
 
-TiffPointer Open(Memory& memory, const char* mode) {
+// libtiff over a stdio file, for the streaming writer: libtiff keeps one strip and seeks
+// back only to write the directory.
+tmsize_t FileReadProc(thandle_t handle, void* out, tmsize_t size) {
+  if (size <= 0) return 0;
+  return static_cast<tmsize_t>(
+      std::fread(out, 1, static_cast<std::size_t>(size), static_cast<std::FILE*>(handle)));
+}
+tmsize_t FileWriteProc(thandle_t handle, void* in, tmsize_t size) {
+  if (size <= 0) return 0;
+  return static_cast<tmsize_t>(
+      std::fwrite(in, 1, static_cast<std::size_t>(size), static_cast<std::FILE*>(handle)));
+}
+toff_t FileSeekProc(thandle_t handle, toff_t offset, int whence) {
+  auto* file = static_cast<std::FILE*>(handle);
+  if (::fseeko(file, static_cast<off_t>(offset), whence) != 0) return static_cast<toff_t>(-1);
+  return static_cast<toff_t>(::ftello(file));
+}
+toff_t FileSizeProc(thandle_t handle) {
+  auto* file = static_cast<std::FILE*>(handle);
+  struct stat status {};
+  if (std::fflush(file) != 0 || ::fstat(::fileno(file), &status) != 0) return 0;
+  return static_cast<toff_t>(status.st_size);
+}
+
+TiffPointer OpenWith(thandle_t handle, const char* mode, TIFFReadWriteProc read,
+                     TIFFReadWriteProc write, TIFFSeekProc seek, TIFFSizeProc size) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (options == nullptr) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxPixelBytes));
-  TiffPointer tiff(TIFFClientOpenExt("memory", mode, &memory, ReadProc, WriteProc, SeekProc,
-                                     CloseProc, SizeProc, MapProc, UnmapProc, options));
+  TiffPointer tiff(TIFFClientOpenExt("image", mode, handle, read, write, seek, CloseProc, size,
+                                     MapProc, UnmapProc, options));
   TIFFOpenOptionsFree(options);
   return tiff;
+}
+
+TiffPointer Open(Memory& memory, const char* mode) {
+  return OpenWith(&memory, mode, ReadProc, WriteProc, SeekProc, SizeProc);
 }
 
 void ReadResolution(TIFF* tiff, Dib& dib) {
@@ -188,15 +220,14 @@ bool ReadCurrent(TIFF* tiff, Page& page) {
   return true;
 }
 
-bool WriteDirectory(TIFF* tiff, const Dib& dib, const WriteSettings& settings) {
-  Dib converted;
-  const Dib* source = &dib;
-  if (dib.Depth() < 8) {
-    if (!ToPalette8(dib, 256, 0, converted)) return false;
-    source = &converted;
-  }
+std::uint16_t SamplesFor(int depth) {
+  return depth == 8 ? 1 : depth == 24 ? 3 : 4;
+}
+
+// The fields of a new directory for a picture of 8, 24 or 32 bits.
+void SetFields(TIFF* tiff, const Dib* source, const WriteSettings& settings) {
   const int depth = source->Depth();
-  const std::uint16_t samples = depth == 8 ? 1 : depth == 24 ? 3 : 4;
+  const std::uint16_t samples = SamplesFor(depth);
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(source->Width()));
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(source->Height()));
   TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
@@ -229,17 +260,71 @@ bool WriteDirectory(TIFF* tiff, const Dib& dib, const WriteSettings& settings) {
       TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
     }
   }
+}
+
+// Writes row `y` (DIB layout: blue first) into the directory being made; `line` is scratch
+// of the row's size.
+bool WriteLine(TIFF* tiff, const std::uint8_t* row, int y, std::uint16_t samples, int width,
+               std::vector<std::uint8_t>& line) {
+  std::memcpy(line.data(), row, line.size());
+  if (samples > 1) {
+    for (int x = 0; x < width; ++x)
+      std::swap(line[samples * x], line[samples * x + 2]);
+  }
+  return TIFFWriteScanline(tiff, line.data(), static_cast<std::uint32_t>(y), 0) >= 0;
+}
+
+bool WriteDirectory(TIFF* tiff, const Dib& dib, const WriteSettings& settings) {
+  Dib converted;
+  const Dib* source = &dib;
+  if (dib.Depth() < 8) {
+    if (!ToPalette8(dib, 256, 0, converted)) return false;
+    source = &converted;
+  }
+  SetFields(tiff, source, settings);
+  const std::uint16_t samples = SamplesFor(source->Depth());
   std::vector<std::uint8_t> line(source->Stride());
   for (int y = 0; y < source->Height(); ++y) {
-    std::memcpy(line.data(), source->Row(y), source->Stride());
-    if (samples > 1) {
-      for (int x = 0; x < source->Width(); ++x)
-        std::swap(line[samples * x], line[samples * x + 2]);
-    }
-    if (TIFFWriteScanline(tiff, line.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+    if (!WriteLine(tiff, source->Row(y), y, samples, source->Width(), line)) return false;
   }
   return TIFFWriteDirectory(tiff) != 0;
 }
+
+// libtiff gathers rows into strips and writes each strip when it is full; the directory goes
+// out at the end.
+class TiffRows final : public RowEncoder {
+ public:
+  TiffRows(TiffPointer tiff, const Dib& shape)
+      : tiff_(std::move(tiff)),
+        line_(shape.Stride()),
+        samples_(SamplesFor(shape.Depth())),
+        width_(shape.Width()),
+        height_(shape.Height()) {}
+
+  bool WriteRow(const std::uint8_t* row) override {
+    if (tiff_ == nullptr || next_ >= height_) return false;
+    if (!WriteLine(tiff_.get(), row, next_, samples_, width_, line_)) {
+      tiff_.reset();
+      return false;
+    }
+    ++next_;
+    return true;
+  }
+  bool Finish() override {
+    if (tiff_ == nullptr || next_ != height_) return false;
+    const bool written = TIFFWriteDirectory(tiff_.get()) != 0;
+    tiff_.reset();
+    return written;
+  }
+
+ private:
+  TiffPointer tiff_;
+  std::vector<std::uint8_t> line_;
+  std::uint16_t samples_;
+  int width_;
+  int height_;
+  int next_ = 0;
+};
 
 }  // namespace
 
@@ -268,6 +353,17 @@ bool WriteTiff(const Dib& dib, const WriteSettings& settings, const Bytes& previ
   }
   out.insert(out.end(), buffer.begin(), buffer.end());
   return true;
+}
+
+std::unique_ptr<RowEncoder> StartTiffRows(std::FILE* file, const Dib& shape,
+                                          const WriteSettings& settings, bool addPage) {
+  const int depth = shape.Depth();
+  if (file == nullptr || (depth != 8 && depth != 24 && depth != 32)) return nullptr;
+  TiffPointer tiff =
+      OpenWith(file, addPage ? "a" : "w", FileReadProc, FileWriteProc, FileSeekProc, FileSizeProc);
+  if (tiff == nullptr) return nullptr;
+  SetFields(tiff.get(), &shape, settings);
+  return std::make_unique<TiffRows>(std::move(tiff), shape);
 }
 
 }  // namespace quarvel::imaging::codec

@@ -278,6 +278,7 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
   // lossless formats half the bytes of the rows given, for JPEG a small part of them.
   for (const auto& [name, atHalf, lossless] : {std::tuple{"noise.bmp", noise.size() / 4, true},
                                                {"noise.png", noise.size() / 4, true},
+                                               {"noise.tif", noise.size() / 4, true},
                                                {"noise.jpg", noise.size() / 64, false}}) {
     SCOPED_TRACE(name);
     const fs::path folder = fs::path(root()) / "stream";
@@ -323,6 +324,30 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     fs::remove(target);
   }
+
+  // A TIFF page streamed with APPEND joins the existing pages, as the whole-image writer adds it.
+  const std::string streamed = root() + "/streamed.tif";
+  const std::string whole = root() + "/whole.tif";
+  const ImagePtr first(im::FromDib(Gradient(64, 32, 24)));
+  auto none = Options({});
+  ASSERT_EQ(im::WriteFile(streamed, first.get(), none.get(), 6), im::kOk);
+  ASSERT_EQ(im::WriteFile(whole, first.get(), none.get(), 6), im::kOk);
+  auto append = Options({{"APPEND", "ON"}});
+  im::Writer* writer = im::OpenFileWriter(streamed, &header, append.get(), nullptr);
+  ASSERT_NE(writer, nullptr);
+  ASSERT_EQ(im::WriteRows(writer, kHeight, noise.data(), nullptr), im::kOk);
+  ASSERT_EQ(im::CloseFileWriter(writer, nullptr), im::kOk);
+  im::Dib second;
+  ASSERT_TRUE(second.Allocate(kWidth, kHeight, 24));
+  second.bits = noise;
+  const ImagePtr secondImage(im::FromDib(std::move(second)));
+  ASSERT_EQ(im::WriteFile(whole, secondImage.get(), append.get(), 6), im::kOk);
+  EXPECT_TRUE(quarvel::test::ReadFile(streamed) == quarvel::test::ReadFile(whole));
+  const ImagePtr pages(im::OpenFile(streamed));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(im::PageCount(pages.get()), 2);
+  ASSERT_EQ(im::SetPage(pages.get(), 1), im::kOk);
+  EXPECT_EQ(im::Pixels(pages.get())->bits, noise);
 }
 
 }  // namespace
