@@ -19,18 +19,8 @@ constexpr char16_t kArchivePasswordValue[] = u"ArchivePassword";
 namespace quarvel {
 
 AnsiString ResourceArchivePassword() {
-  try {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_CURRENT_USER);
-    if (registry.OpenKeyReadOnly(kArchivePasswordKey) &&
-        registry.ValueExists(UnicodeString(kArchivePasswordValue))) {
-      const UnicodeString setting = registry.ReadString(UnicodeString(kArchivePasswordValue));
-      if (!setting.empty()) return UnicodeToAnsi(setting);
-    }
-  } catch (...) {
-    // An unreadable store leaves the shipped password.
-  }
-  return UnicodeToAnsi(kDefaultArchivePassword);
+  return UnicodeToAnsi(
+      platform::UserSettingOr(kArchivePasswordKey, kArchivePasswordValue, kDefaultArchivePassword));
 }
 
 }  // namespace quarvel

@@ -20,17 +20,7 @@ constexpr char16_t kKeyValue[] = u"ScrambleKey";
 namespace quarvel {
 
 AnsiString ImagingScrambleKey() {
-  try {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_CURRENT_USER);
-    if (registry.OpenKeyReadOnly(kKeyPath) && registry.ValueExists(UnicodeString(kKeyValue))) {
-      const UnicodeString setting = registry.ReadString(UnicodeString(kKeyValue));
-      if (!setting.empty()) return UnicodeToAnsi(setting);
-    }
-  } catch (...) {
-    // An unreadable store leaves the built-in key.
-  }
-  return kBuiltInKey;
+  return UnicodeToAnsi(platform::UserSettingOr(kKeyPath, kKeyValue, AnsiToUnicode(kBuiltInKey)));
 }
 
 }  // namespace quarvel

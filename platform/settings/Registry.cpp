@@ -33,6 +33,21 @@ std::string RegistryFilePath() {
   return quarvel::platform::ConfigHome() + "/Quarvel/registry.ini";
 }
 
+UnicodeString UserSettingOr(const UnicodeString& keyPath, const UnicodeString& value,
+                            const UnicodeString& fallback) {
+  try {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (registry.OpenKeyReadOnly(keyPath) && registry.ValueExists(value)) {
+      UnicodeString setting = registry.ReadString(value);
+      if (!setting.empty()) return setting;
+    }
+  } catch (...) {
+    // An unreadable store leaves the built-in value.
+  }
+  return fallback;
+}
+
 namespace {
 
 QString RootName(HKEY root) {

@@ -109,4 +109,9 @@ namespace quarvel::platform {
 // $XDG_CONFIG_HOME/Quarvel/).
 std::string RegistryFilePath();
 
+// The text of `value` under HKEY_CURRENT_USER\`keyPath`, or `fallback` when the key or the
+// value is missing, empty or unreadable: for settings that replace a built-in value.
+UnicodeString UserSettingOr(const UnicodeString& keyPath, const UnicodeString& value,
+                            const UnicodeString& fallback);
+
 }  // namespace quarvel::platform
