@@ -3,12 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "library/imaging/engine/Engine.h"
 
 namespace quarvel::test {
+
+// An engine image closed when it goes.
+struct CloseImage {
+  void operator()(imaging::Image* image) const { imaging::Close(image); }
+};
+using ImagePtr = std::unique_ptr<imaging::Image, CloseImage>;
 
 // A width x height picture at `depth` bits: colour gradients for 24 and 32 bits (alpha
 // varying across the rows for 32), a palette ramp for 1, 4 and 8 bits.

@@ -12,13 +12,9 @@ namespace {
 
 namespace im = quarvel::imaging;
 using quarvel::test::Gradient;
+using quarvel::test::ImagePtr;
 using quarvel::test::MaxDifference;
 using quarvel::test::PixelAt;
-
-struct CloseImage {
-  void operator()(im::Image* image) const { im::Close(image); }
-};
-using ImagePtr = std::unique_ptr<im::Image, CloseImage>;
 
 ImagePtr Open(const std::vector<std::uint8_t>& bytes) {
   return ImagePtr(im::OpenMemory(bytes.data(), bytes.size()));

@@ -10,13 +10,9 @@ namespace {
 
 namespace im = quarvel::imaging;
 using quarvel::test::Gradient;
+using quarvel::test::ImagePtr;
 using quarvel::test::MaxDifference;
 using quarvel::test::PixelAt;
-
-struct CloseImage {
-  void operator()(im::Image* image) const { im::Close(image); }
-};
-using ImagePtr = std::unique_ptr<im::Image, CloseImage>;
 
 // A solid 24-bit picture of one colour (B, G, R).
 im::Dib Solid(int width, int height, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
