@@ -437,8 +437,8 @@ WriterHandle OpenWriter(Format format, const BITMAPINFOHEADER* header, const Opt
 }
 
 bool Streams(Format format) {
-  return format == Format::Bmp || format == Format::Png || format == Format::Jpeg ||
-         format == Format::Tiff;
+  return format == Format::Bmp || format == Format::Pcx || format == Format::Png ||
+         format == Format::Jpeg || format == Format::Tiff;
 }
 
 // An APPEND page starts from a copy of the existing TIFF; false when that file cannot be read
@@ -469,6 +469,9 @@ bool StartStreaming(Writer& writer) {
   switch (writer.format) {
     case Format::Bmp:
       writer.rows = codec::StartBmpRows(writer.part.file, writer.dib);
+      break;
+    case Format::Pcx:
+      writer.rows = codec::StartPcxRows(writer.part.file, writer.dib);
       break;
     case Format::Png:
       writer.rows = codec::StartPngRows(writer.part.file, writer.dib, writer.settings);

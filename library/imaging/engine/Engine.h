@@ -174,12 +174,12 @@ bool Encode(const Dib& dib, Format format, const OptionList* options,
 // an 8-bit picture gets a grey palette), rows are handed top-down in order. The 36-byte state
 // is the caller's and is zeroed by the open calls; the engine keeps the count of rows written
 // in its first four bytes.
-// A file writer for BMP, PNG, JPEG or TIFF writes each row as it arrives into a hidden
+// A file writer for BMP, PCX, PNG, JPEG or TIFF writes each row as it arrives into a hidden
 // sibling of the target, so the whole picture is never held in memory; closing completes that
 // file and renames it onto the target, and a writer closed too early or discarded removes it,
 // leaving no partial file. A TIFF page added with APPEND starts the sibling as a copy of the
 // existing file, taken when the writer opens. The other formats (GIF needs its palette first;
-// PCX, WebP and JPEG 2000 are encoded whole) and the memory writer collect the rows and encode
+// libwebp and OpenJPEG take whole pictures) and the memory writer collect the rows and encode
 // at close. A streaming file writer is null when its sibling cannot be created or started;
 // whether the target may be replaced (OVERWRITE) is decided at close for every format.
 WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER* header,
@@ -327,9 +327,9 @@ bool WriteJp2(const Dib& dib, const WriteSettings& settings, Bytes& out);
 
 // Encoders that write a file as its rows arrive: the file's start goes out when one is made,
 // then each row (top-down, DIB layout) as it is given, and Finish completes the file. `shape`
-// carries the header and palette only; the result is byte for byte what WriteBmp / WritePng /
-// WriteJpeg / WriteTiff give for the same picture. Null when the start could not be written. The
-// file stays the caller's and must outlive the encoder.
+// carries the header and palette only (and must outlive the encoder); the result is byte for
+// byte what WriteBmp / WritePcx / WritePng / WriteJpeg / WriteTiff give for the same picture. Null
+// when the start could not be written. The file stays the caller's and must outlive the encoder.
 class RowEncoder {
  public:
   virtual ~RowEncoder() = default;
@@ -337,6 +337,7 @@ class RowEncoder {
   virtual bool Finish() = 0;
 };
 std::unique_ptr<RowEncoder> StartBmpRows(std::FILE* file, const Dib& shape);
+std::unique_ptr<RowEncoder> StartPcxRows(std::FILE* file, const Dib& shape);
 std::unique_ptr<RowEncoder> StartPngRows(std::FILE* file, const Dib& shape,
                                          const WriteSettings& settings);
 // For JPEG an 8-bit picture is taken as grey whatever its palette (the block writers' 8-bit

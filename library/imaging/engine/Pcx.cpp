@@ -1,5 +1,8 @@
 // PCX files, read and written here: 8 bits with the 256-colour palette at the end, and 24 bits
 // as three 8-bit planes, run-length encoded.
+#include <cstdio>
+#include <memory>
+
 #include "library/imaging/engine/Engine.h"
 
 namespace quarvel::imaging::codec {
@@ -87,51 +90,110 @@ bool ReadPcx(const Bytes& data, Page& page) {
   return true;
 }
 
-bool WritePcx(const Dib& dib, Bytes& out) {
-  if (!dib.Valid() || dib.Width() > 65535 || dib.Height() > 65535) return false;
-  Dib converted;
-  const Dib* source = &dib;
-  if (dib.Depth() < 8) {
-    if (!ToPalette8(dib, 256, 0, converted)) return false;
-    source = &converted;
-  } else if (dib.Depth() == 32) {
-    if (!ToBgr(dib, converted)) return false;
-    source = &converted;
-  }
-  const bool palette = source->Depth() == 8;
+namespace {
+
+// A picture PCX writes as it is: 8-bit palette rows, or colour rows of 24 or 32 bits (the
+// alpha of 32 is left out).
+bool Writable(const Dib& shape) {
+  return shape.Width() <= 65535 && shape.Height() <= 65535 &&
+         (shape.Depth() == 8 || shape.Depth() == 24 || shape.Depth() == 32);
+}
+
+std::size_t BytesPerLine(const Dib& shape) {
+  return (static_cast<std::size_t>(shape.Width()) + 1) & ~std::size_t{1};
+}
+
+void PutHeader(const Dib& shape, Bytes& out) {
   const std::size_t start = out.size();
   out.resize(start + kHeaderSize, 0);
   out[start] = 10;
   out[start + 1] = 5;
   out[start + 2] = 1;
   out[start + 3] = 8;
-  Put16At(out, start + 8, source->Width() - 1);
-  Put16At(out, start + 10, source->Height() - 1);
-  Put16At(out, start + 12, static_cast<int>(source->header.biXPelsPerMeter * 254 / 10000));
-  Put16At(out, start + 14, static_cast<int>(source->header.biYPelsPerMeter * 254 / 10000));
-  out[start + 65] = palette ? 1 : 3;
-  const std::size_t bytesPerLine =
-      (static_cast<std::size_t>(source->Width()) + 1) & ~std::size_t{1};
-  Put16At(out, start + 66, static_cast<int>(bytesPerLine));
+  Put16At(out, start + 8, shape.Width() - 1);
+  Put16At(out, start + 10, shape.Height() - 1);
+  Put16At(out, start + 12, static_cast<int>(shape.header.biXPelsPerMeter * 254 / 10000));
+  Put16At(out, start + 14, static_cast<int>(shape.header.biYPelsPerMeter * 254 / 10000));
+  out[start + 65] = shape.Depth() == 8 ? 1 : 3;
+  Put16At(out, start + 66, static_cast<int>(BytesPerLine(shape)));
   Put16At(out, start + 68, 1);
-  std::vector<std::uint8_t> line(bytesPerLine, 0);
-  for (int y = 0; y < source->Height(); ++y) {
-    const std::uint8_t* row = source->Row(y);
-    for (int plane = 0; plane < (palette ? 1 : 3); ++plane) {
-      for (int x = 0; x < source->Width(); ++x) {
-        line[static_cast<std::size_t>(x)] = palette ? row[x] : row[3 * x + 2 - plane];
-      }
-      EncodeLine(line.data(), bytesPerLine, out);
+}
+
+// One row as its planes (red, green, blue for colour); `line` is scratch of BytesPerLine.
+void PutRow(const Dib& shape, const std::uint8_t* row, std::vector<std::uint8_t>& line,
+            Bytes& out) {
+  const int samples = shape.Depth() / 8;
+  for (int plane = 0; plane < (samples == 1 ? 1 : 3); ++plane) {
+    for (int x = 0; x < shape.Width(); ++x) {
+      line[static_cast<std::size_t>(x)] = samples == 1 ? row[x] : row[samples * x + 2 - plane];
     }
+    EncodeLine(line.data(), line.size(), out);
   }
-  if (palette) {
-    out.push_back(0x0C);
-    for (std::size_t i = 0; i < 256; ++i) {
-      const RGBQUAD c = i < source->palette.size() ? source->palette[i] : RGBQUAD{};
-      out.insert(out.end(), {c.rgbRed, c.rgbGreen, c.rgbBlue});
-    }
+}
+
+void PutPalette(const Dib& shape, Bytes& out) {
+  if (shape.Depth() != 8) return;
+  out.push_back(0x0C);
+  for (std::size_t i = 0; i < 256; ++i) {
+    const RGBQUAD c = i < shape.palette.size() ? shape.palette[i] : RGBQUAD{};
+    out.insert(out.end(), {c.rgbRed, c.rgbGreen, c.rgbBlue});
   }
+}
+
+class PcxRows final : public RowEncoder {
+ public:
+  PcxRows(std::FILE* file, const Dib& shape)
+      : file_(file), shape_(shape), line_(BytesPerLine(shape), 0) {}
+
+  bool WriteRow(const std::uint8_t* row) override {
+    if (next_ >= shape_.Height()) return false;
+    ++next_;
+    encoded_.clear();
+    PutRow(shape_, row, line_, encoded_);
+    return Put();
+  }
+  bool Finish() override {
+    if (next_ != shape_.Height()) return false;
+    encoded_.clear();
+    PutPalette(shape_, encoded_);
+    return Put() && std::fflush(file_) == 0;
+  }
+
+ private:
+  bool Put() { return std::fwrite(encoded_.data(), 1, encoded_.size(), file_) == encoded_.size(); }
+
+  std::FILE* file_;
+  const Dib& shape_;
+  std::vector<std::uint8_t> line_;
+  Bytes encoded_;
+  int next_ = 0;
+};
+
+}  // namespace
+
+bool WritePcx(const Dib& dib, Bytes& out) {
+  if (!dib.Valid()) return false;
+  Dib converted;
+  const Dib* source = &dib;
+  if (dib.Depth() < 8) {
+    if (!ToPalette8(dib, 256, 0, converted)) return false;
+    source = &converted;
+  }
+  if (!Writable(*source)) return false;
+  PutHeader(*source, out);
+  std::vector<std::uint8_t> line(BytesPerLine(*source), 0);
+  for (int y = 0; y < source->Height(); ++y)
+    PutRow(*source, source->Row(y), line, out);
+  PutPalette(*source, out);
   return true;
+}
+
+std::unique_ptr<RowEncoder> StartPcxRows(std::FILE* file, const Dib& shape) {
+  if (file == nullptr || !Writable(shape)) return nullptr;
+  Bytes start;
+  PutHeader(shape, start);
+  if (std::fwrite(start.data(), 1, start.size(), file) != start.size()) return nullptr;
+  return std::make_unique<PcxRows>(file, shape);
 }
 
 }  // namespace quarvel::imaging::codec

@@ -273,6 +273,7 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
   // The least a half-written file holds, well above any header and output buffer: for the
   // lossless formats half the bytes of the rows given, for JPEG a small part of them.
   for (const auto& [name, atHalf, lossless] : {std::tuple{"noise.bmp", noise.size() / 4, true},
+                                               {"noise.pcx", noise.size() / 4, true},
                                                {"noise.png", noise.size() / 4, true},
                                                {"noise.tif", noise.size() / 4, true},
                                                {"noise.jpg", noise.size() / 64, false}}) {
