@@ -453,19 +453,8 @@ bool CopyPagesToAddTo(Writer& writer) {
          ::fseeko(writer.part.file, 0, SEEK_SET) == 0;
 }
 
-// Opens the hidden sibling of the target and writes the file's start into it.
-bool StartStreaming(Writer& writer) {
-  const int fd = platform::OpenReplacement(writer.hostPath, writer.part.path);
-  if (fd < 0) {
-    writer.part.path.clear();
-    return false;
-  }
-  // Read and write: an added TIFF page reads the existing pages' header back.
-  writer.part.file = ::fdopen(fd, "w+b");
-  if (writer.part.file == nullptr) {
-    ::close(fd);
-    return false;
-  }
+// Writes the file's start into the writer's open file.
+bool StartRows(Writer& writer) {
   switch (writer.format) {
     case Format::Bmp:
       writer.rows = codec::StartBmpRows(writer.part.file, writer.dib);
@@ -486,6 +475,22 @@ bool StartStreaming(Writer& writer) {
       writer.rows = codec::StartJpegRows(writer.part.file, writer.dib, writer.settings);
   }
   return writer.rows != nullptr;
+}
+
+// Opens the hidden sibling of the target and starts the file in it.
+bool StartStreaming(Writer& writer) {
+  const int fd = platform::OpenReplacement(writer.hostPath, writer.part.path);
+  if (fd < 0) {
+    writer.part.path.clear();
+    return false;
+  }
+  // Read and write: an added TIFF page reads the existing pages' header back.
+  writer.part.file = ::fdopen(fd, "w+b");
+  if (writer.part.file == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  return StartRows(writer);
 }
 
 // Completes the sibling and renames it onto the target, which an existing file only allows
@@ -516,9 +521,17 @@ WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER*
 WriterHandle OpenMemoryWriter(const char* name, const BITMAPINFOHEADER* header,
                               OptionsHandle options, void* state) {
   if (name == nullptr) return nullptr;
-  WriterHandle writer = OpenWriter(FormatFromName(name), header, options, true, state);
-  if (writer != nullptr) writer->toMemory = true;
-  return writer;
+  const Format format = FormatFromName(name);
+  std::unique_ptr<Writer> writer(OpenWriter(format, header, options, !Streams(format), state));
+  if (writer == nullptr) return nullptr;
+  writer->toMemory = true;
+  if (Streams(format)) {
+    // The encoded file grows in an unnamed temporary file, so only the encoding is ever held
+    // in memory, once, when the writer closes.
+    writer->part.file = std::tmpfile();
+    if (writer->part.file == nullptr || !StartRows(*writer)) return nullptr;
+  }
+  return writer.release();
 }
 
 namespace {
@@ -564,6 +577,22 @@ int CloseFileWriter(WriterHandle writer, void*) {
              : kFailed;
 }
 
+namespace {
+
+// Completes a streamed memory writer's file and reads it back.
+bool FinishInMemory(Writer& writer, codec::Bytes& out) {
+  if (!writer.rows->Finish()) return false;
+  writer.rows.reset();
+  std::FILE* const file = writer.part.file;
+  if (std::fflush(file) != 0 || ::fseeko(file, 0, SEEK_END) != 0) return false;
+  const off_t size = ::ftello(file);
+  if (size < 0 || size > kMaxPixelBytes || ::fseeko(file, 0, SEEK_SET) != 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  return std::fread(out.data(), 1, out.size(), file) == out.size();
+}
+
+}  // namespace
+
 int CloseMemoryWriter(WriterHandle writer, void*, void** memory, std::uint32_t* size) {
   const std::unique_ptr<Writer> owned(writer);
   if (memory != nullptr) *memory = nullptr;
@@ -573,10 +602,10 @@ int CloseMemoryWriter(WriterHandle writer, void*, void** memory, std::uint32_t* 
     return kFailed;
   }
   codec::Bytes out;
-  if (!EncodeWith(writer->dib, writer->format, writer->settings, {}, out) ||
-      out.size() > 0xFFFFFFFFu) {
-    return kFailed;
-  }
+  const bool encoded = writer->rows != nullptr
+                           ? FinishInMemory(*writer, out)
+                           : EncodeWith(writer->dib, writer->format, writer->settings, {}, out);
+  if (!encoded || out.size() > 0xFFFFFFFFu) return kFailed;
   void* block = std::malloc(out.size());
   if (block == nullptr) return kFailed;
   std::memcpy(block, out.data(), out.size());

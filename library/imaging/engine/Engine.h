@@ -178,10 +178,11 @@ bool Encode(const Dib& dib, Format format, const OptionList* options,
 // sibling of the target, so the whole picture is never held in memory; closing completes that
 // file and renames it onto the target, and a writer closed too early or discarded removes it,
 // leaving no partial file. A TIFF page added with APPEND starts the sibling as a copy of the
-// existing file, taken when the writer opens. The other formats (GIF needs its palette first;
-// libwebp and OpenJPEG take whole pictures) and the memory writer collect the rows and encode
-// at close. A streaming file writer is null when its sibling cannot be created or started;
-// whether the target may be replaced (OVERWRITE) is decided at close for every format.
+// existing file, taken when the writer opens. A memory writer for those formats streams the
+// same way into an unnamed temporary file and reads the result back at close. The other
+// formats (GIF needs its palette first; libwebp and OpenJPEG take whole pictures) collect the
+// rows and encode at close. A streaming file writer is null when its sibling cannot be created or
+// started; whether the target may be replaced (OVERWRITE) is decided at close for every format.
 WriterHandle OpenFileWriter(const std::string& hostPath, const BITMAPINFOHEADER* header,
                             OptionsHandle options, void* state);
 // `name` names the format by its extension (".PNG" or "x.png").

@@ -311,6 +311,16 @@ TEST_F(EngineFiles, StreamingFileWritersWriteRowsBeforeClose) {
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(im::Encode(whole, im::FormatFromName(name), nullptr, encoded));
     EXPECT_TRUE(quarvel::test::ReadFile(target) == std::string(encoded.begin(), encoded.end()));
+    // So does the memory writer, streaming through a temporary file.
+    writer = im::OpenMemoryWriter(name, &header, nullptr, nullptr);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(im::WriteRows(writer, kHeight, noise.data(), nullptr), im::kOk);
+    void* block = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_EQ(im::CloseMemoryWriter(writer, nullptr, &block, &size), im::kOk);
+    EXPECT_TRUE(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(block),
+                                          static_cast<std::uint8_t*>(block) + size) == encoded);
+    im::FreeMemory(block);
 
     // An existing file is only replaced with OVERWRITE: refused, it stays whole and alone.
     writer = im::OpenFileWriter(target, &header, nullptr, nullptr);
