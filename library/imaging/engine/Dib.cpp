@@ -1,5 +1,6 @@
 // The DIB model: allocation within the limits, palette pixels, and depth conversions.
 #include <algorithm>
+#include <thread>
 
 #include "library/imaging/engine/Engine.h"
 
@@ -29,6 +30,26 @@ bool Dib::Allocate(std::int64_t width, std::int64_t height, int depth) {
   header.biClrUsed = static_cast<std::uint32_t>(palette.size());
   bits.assign(header.biSizeImage, 0);
   return true;
+}
+
+void ForRowRanges(int count, bool split, const std::function<void(int, int)>& work) {
+  const int threads =
+      split ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16) : 1;
+  if (threads <= 1 || count < 2) {
+    work(0, count);
+    return;
+  }
+  const int step = (count + threads - 1) / threads;
+  std::vector<std::jthread> workers;
+  for (int begin = step; begin < count; begin += step) {
+    const int end = std::min(count, begin + step);
+    try {
+      workers.emplace_back([&work, begin, end] { work(begin, end); });
+    } catch (...) {
+      work(begin, end);  // no thread to be had: this range here
+    }
+  }
+  work(0, std::min(count, step));
 }
 
 std::vector<RGBQUAD> GreyPalette(int count) {

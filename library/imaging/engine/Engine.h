@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -367,6 +368,15 @@ bool ToBgr(const Dib& source, Dib& out);
 // stays undecoded); otherwise the image's decoded page. Null on failure.
 const Dib* SourceForCopy(ImageHandle image, int width, int height, const RECT* source,
                          Dib& scratch);
+// Runs work(begin, end) over the rows [0, count): in this thread, or with `split` in ranges
+// of equal size, one per hardware thread (at most 16), each on its own thread. `work` must
+// not throw.
+void ForRowRanges(int count, bool split, const std::function<void(int, int)>& work);
+// Downscaling of `area` of a 24-bit or premultiplied 32-bit picture to width x height with
+// pixman's separable convolution of box kernels (the filter CopyScaled uses when either
+// side shrinks), giving pixman's bytes: 24-bit for a 24-bit source, 32-bit with straight
+// colours for a 32-bit one. False for another depth or an empty size.
+bool ConvolveScaled(const Dib& source, const RECT& area, int width, int height, Dib& out);
 // A palette picture of at most 256 colours made from any depth (used by the GIF writer).
 bool ToPalette8(const Dib& source, int colours, long flags, Dib& out);
 

@@ -301,6 +301,16 @@ ImageHandle CopyScaled(ImageHandle image, int width, int height, const RECT* rec
     return FromDib(std::move(crop));
   }
   if (!SizeAllowed(width, height, 32)) return nullptr;
+  const bool alpha = depth == 32;
+  const double scaleX = static_cast<double>(areaWidth) / width;
+  const double scaleY = static_cast<double>(areaHeight) / height;
+  const bool shrinks = scaleX > 1.0 || scaleY > 1.0;
+  if (shrinks && depth == 24) {
+    // Read where it is: no cropped or 32-bit copy.
+    Dib result;
+    if (!ConvolveScaled(*source, area, width, height, result)) return nullptr;
+    return Result(std::move(result), *source);
+  }
   // Work on the cropped area as premultiplied 32-bit pixels.
   Dib work;
   {
@@ -321,35 +331,26 @@ ImageHandle CopyScaled(ImageHandle image, int width, int height, const RECT* rec
     }
     if (!ToBgra(cropped, work)) return nullptr;
   }
-  const bool alpha = depth == 32;
   if (alpha) Premultiply(work);
   Dib result;
+  if (shrinks) {
+    const RECT whole{0, 0, work.Width(), work.Height()};
+    if (!ConvolveScaled(work, whole, width, height, result)) return nullptr;
+    if (alpha) return Result(std::move(result), *source);
+    Dib out;
+    if (!ToBgr(result, out)) return nullptr;
+    return Result(std::move(out), *source);
+  }
   if (!result.Allocate(width, height, 32)) return nullptr;
   PixmanPointer from = Wrap(work);
   PixmanPointer to = Wrap(result);
   if (from == nullptr || to == nullptr) return nullptr;
-  const double scaleX = static_cast<double>(areaWidth) / width;
-  const double scaleY = static_cast<double>(areaHeight) / height;
   pixman_transform transform;
   pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX),
                               pixman_double_to_fixed(scaleY));
   pixman_image_set_transform(from.get(), &transform);
   pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
-  std::unique_ptr<pixman_fixed_t, decltype(&std::free)> parameters(nullptr, std::free);
-  if (scaleX > 1.0 || scaleY > 1.0) {
-    int count = 0;
-    parameters.reset(pixman_filter_create_separable_convolution(
-        &count, pixman_double_to_fixed(std::max(scaleX, 1.0)),
-        pixman_double_to_fixed(std::max(scaleY, 1.0)), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX,
-        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 1, 1));
-    if (parameters == nullptr ||
-        !pixman_image_set_filter(from.get(), PIXMAN_FILTER_SEPARABLE_CONVOLUTION, parameters.get(),
-                                 count)) {
-      return nullptr;
-    }
-  } else {
-    pixman_image_set_filter(from.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  }
+  pixman_image_set_filter(from.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
   pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, width,
                            height);
   from.reset();
