@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "library/imaging/engine/Engine.h"
 
 namespace quarvel::imaging {
@@ -498,6 +502,80 @@ int Fill(ImageHandle image, int, std::uint32_t colour) {
   return kOk;
 }
 
+namespace {
+
+// Blends at least this many pixels are split across threads.
+constexpr std::int64_t kBlendThreadPixels = std::int64_t{1} << 20;
+
+// (value + 127) / 255 for value + 127 below 65535, without a division.
+inline int Div255Rounded(int value) {
+  const int v = value + 127;
+  return (v + (v >> 8) + 1) >> 8;
+}
+
+// One row of 32-bit source pixels composited with their alpha (times `opacity`) over 32-bit
+// destination pixels whose alpha stays: each colour becomes
+// (s * w + d * (255 - w) + 127) / 255 with w = alpha * opacity / 255, as the general loop
+// computes it.
+void SourceAlphaRow(const std::uint8_t* in, std::uint8_t* out, int count, int opacity) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Two pixels per register as 16-bit lanes; every sum stays below 65535, so the division
+  // by 255 is (v + (v >> 8) + 1) >> 8 exactly.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(127);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i scale = _mm_set1_epi16(static_cast<short>(opacity));
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto divide = [&](__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), one), 8);
+  };
+  auto blend = [&](__m128i s, __m128i d) {
+    // The alpha of each pixel into all four of its lanes, times the opacity, over 255.
+    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i w = divide(_mm_mullo_epi16(a, scale));
+    const __m128i sum = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s, w), _mm_mullo_epi16(d, _mm_sub_epi16(full, w))), half);
+    return divide(sum);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * i));
+    const __m128i low = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    const __m128i colours = _mm_andnot_si128(alphaBytes, _mm_packus_epi16(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                     _mm_or_si128(colours, _mm_and_si128(d, alphaBytes)));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint8_t* s = in + 4 * i;
+    std::uint8_t* d = out + 4 * i;
+    const int w = s[3] * opacity / 255;
+    for (int c = 0; c < 3; ++c)
+      d[c] = static_cast<std::uint8_t>(Div255Rounded(s[c] * w + d[c] * (255 - w)));
+  }
+}
+
+// One row of 24- or 32-bit source colours copied over a 24- or 32-bit destination whose alpha
+// stays (the general loop's result at full opacity: (s * 255 + 127) / 255 is s).
+void CopyColoursRow(const std::uint8_t* in, int inBytes, std::uint8_t* out, int outBytes,
+                    int count) {
+  if (inBytes == outBytes && outBytes == 3) {
+    std::memcpy(out, in, static_cast<std::size_t>(count) * 3);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* s = in + inBytes * i;
+    std::uint8_t* d = out + outBytes * i;
+    d[0] = s[0], d[1] = s[1], d[2] = s[2];
+  }
+}
+
+}  // namespace
+
 int Blend(ImageHandle destination, ImageHandle source, long flags, int opacity, int x, int y,
           std::uint32_t transparent) {
   Dib* target = Pixels(destination);
@@ -519,10 +597,42 @@ int Blend(ImageHandle destination, ImageHandle source, long flags, int opacity, 
                      keyB = (transparent >> 16) & 0xFF;
   const int targetBytes = target->Depth() / 8;
   const int sourceDepth = from->Depth();
-  for (int sy = std::max(0, -y); sy < from->Height() && y + sy < target->Height(); ++sy) {
+  // The part of the source that lands on the destination.
+  const int firstX = std::max(0, -x);
+  const int lastX = std::min(from->Width(), target->Width() - x);
+  const int firstY = std::max(0, -y);
+  const int lastY = std::min(from->Height(), target->Height() - y);
+  if (firstX >= lastX || firstY >= lastY) return kOk;
+  const int span = lastX - firstX;
+  const bool split = std::int64_t{span} * (lastY - firstY) >= kBlendThreadPixels;
+  // The common cases row by row: alpha compositing of a 32-bit picture over a 32-bit one, and
+  // plain copies at full opacity (of another picture: rows of one picture pasted onto itself
+  // are left to the pixel loop's order).
+  const bool plain =
+      !keepTransparency && !skipRgb && mask == 7 && sourceDepth >= 24 && from != target;
+  if (plain && sourceAlpha && targetBytes == 4) {
+    ForRowRanges(lastY - firstY, split, [&](int begin, int end) {
+      for (int sy = firstY + begin; sy < firstY + end; ++sy) {
+        SourceAlphaRow(from->Row(sy) + 4 * firstX, target->Row(y + sy) + 4 * (x + firstX), span,
+                       opacity);
+      }
+    });
+    return kOk;
+  }
+  if (plain && !sourceAlpha && opacity == 255) {
+    const int sourceBytes = sourceDepth / 8;
+    ForRowRanges(lastY - firstY, split, [&](int begin, int end) {
+      for (int sy = firstY + begin; sy < firstY + end; ++sy) {
+        CopyColoursRow(from->Row(sy) + sourceBytes * firstX, sourceBytes,
+                       target->Row(y + sy) + targetBytes * (x + firstX), targetBytes, span);
+      }
+    });
+    return kOk;
+  }
+  for (int sy = firstY; sy < lastY; ++sy) {
     const std::uint8_t* in = from->Row(sy);
     std::uint8_t* out = target->Row(y + sy);
-    for (int sx = std::max(0, -x); sx < from->Width() && x + sx < target->Width(); ++sx) {
+    for (int sx = firstX; sx < lastX; ++sx) {
       std::uint8_t s[4];
       if (sourceDepth <= 8) {
         const int index = IndexAt(in, sx, sourceDepth);
