@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "library/disk/Bo_disk.h"
 #include "library/geometry/Lpoint.h"
@@ -323,10 +324,15 @@ TIM2_Image* TGestMasques::GetImageWithMasque(const AnsiString& photoFile,
   }
   auto record = std::make_unique<Record>();
   int& index = frameIndex_[frameFile];
-  if (index == 0 && FichierExiste(frameFile)) {
-    if (std::unique_ptr<TIM2_Image> frame = LoadImage(frameFile)) {
-      frames_.push_back(std::move(frame));
-      index = static_cast<int>(frames_.size());
+  // A frame not loaded yet is decoded on another thread while this one loads the photo: the
+  // two decodes are most of a first call. The loading only reads the process-wide state.
+  const bool loadFrame = index == 0 && FichierExiste(frameFile);
+  std::future<std::unique_ptr<TIM2_Image>> frameLoad;
+  if (loadFrame) {
+    try {
+      frameLoad = std::async(std::launch::async, [&frameFile] { return LoadImage(frameFile); });
+    } catch (...) {
+      // No thread to be had: the frame is loaded here after the photo.
     }
   }
   record->photoFile = photoFile;
@@ -337,8 +343,17 @@ TIM2_Image* TGestMasques::GetImageWithMasque(const AnsiString& photoFile,
 
   TIM2_Image* photo = nullptr;
   TBitmap* unused = nullptr;
-  if (!GetImageOfFile(quarvel::AnsiToUnicode(photoFile), photo, unused, false) ||
-      photo == nullptr || !photo->IsValid()) {
+  const bool photoLoaded =
+      GetImageOfFile(quarvel::AnsiToUnicode(photoFile), photo, unused, false) && photo != nullptr &&
+      photo->IsValid();
+  if (loadFrame) {
+    if (std::unique_ptr<TIM2_Image> frame =
+            frameLoad.valid() ? frameLoad.get() : LoadImage(frameFile)) {
+      frames_.push_back(std::move(frame));
+      index = static_cast<int>(frames_.size());
+    }
+  }
+  if (!photoLoaded) {
     delete photo;
     return nullptr;
   }

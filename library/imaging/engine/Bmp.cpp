@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "library/imaging/engine/Engine.h"
+#include "platform/files/WriteAll.h"
 
 namespace quarvel::imaging::codec {
 namespace {
@@ -202,6 +204,22 @@ bool WriteBmp(const Dib& dib, Bytes& out) {
   if (!PutStart(dib, out)) return false;
   for (int y = dib.Height() - 1; y >= 0; --y) {
     out.insert(out.end(), dib.Row(y), dib.Row(y) + dib.Stride());
+  }
+  return true;
+}
+
+bool WriteBmpTo(int fd, const Dib& dib) {
+  Bytes start;
+  if (!dib.Valid() || !PutStart(dib, start)) return false;
+  if (!platform::WriteAll(
+          fd, std::string_view(reinterpret_cast<const char*>(start.data()), start.size()))) {
+    return false;
+  }
+  for (int y = dib.Height() - 1; y >= 0; --y) {
+    if (!platform::WriteAll(
+            fd, std::string_view(reinterpret_cast<const char*>(dib.Row(y)), dib.Stride()))) {
+      return false;
+    }
   }
   return true;
 }

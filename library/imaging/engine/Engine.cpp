@@ -187,6 +187,22 @@ bool EncodeWith(const Dib& dib, Format format, const codec::WriteSettings& setti
   return false;
 }
 
+// A BMP file holds the rows as they are: they go to the file from the picture itself, not
+// through an encoded copy of it. Like ReplaceFileContent, through a sibling renamed onto the
+// target, which keeps its permissions; no partial file is left.
+bool WriteBmpFile(const std::string& hostPath, const Dib& dib) {
+  struct stat existing {};
+  if (::stat(hostPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+  std::string temporary;
+  const int fd = platform::OpenReplacement(hostPath, temporary);
+  if (fd < 0) return false;
+  const bool written = codec::WriteBmpTo(fd, dib);
+  const bool closed = ::close(fd) == 0;
+  if (written && closed && platform::CommitReplacement(temporary, hostPath)) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
 // Encodes `dib` and writes the file, honouring "OVERWRITE" and "APPEND".
 bool WriteEncoded(const std::string& hostPath, const Dib& dib, Format format,
                   const codec::WriteSettings& settings, bool overwrite, bool append) {
@@ -201,6 +217,7 @@ bool WriteEncoded(const std::string& hostPath, const Dib& dib, Format format,
   } else if (exists && !overwrite) {
     return false;
   }
+  if (format == Format::Bmp) return WriteBmpFile(hostPath, dib);
   codec::Bytes out;
   if (!EncodeWith(dib, format, settings, previous, out)) return false;
   return platform::ReplaceFileContent(

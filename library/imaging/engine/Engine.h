@@ -319,6 +319,9 @@ struct WriteSettings {
 // Encoders append the file to `out`. `previous`, for TIFF and GIF, is an existing file of the
 // same format that the new page is added to (empty for a new file).
 bool WriteBmp(const Dib& dib, Bytes& out);
+// The bytes WriteBmp gives, written to the open descriptor `fd` straight from the rows; false
+// on a write error.
+bool WriteBmpTo(int fd, const Dib& dib);
 bool WritePcx(const Dib& dib, Bytes& out);
 bool WritePng(const Dib& dib, const WriteSettings& settings, Bytes& out);
 bool WriteJpeg(const Dib& dib, const WriteSettings& settings, Bytes& out);
