@@ -9,6 +9,8 @@
 #include "library/geometry/Lpoint.h"
 #include "library/imaging/Cimgman2.h"
 #include "library/imaging/engine/Engine.h"
+#include "library/imaging/internal/FileReader.h"
+#include "platform/files/Paths.h"
 #include "platform/settings/IniFiles.h"
 
 namespace im = quarvel::imaging;
@@ -83,15 +85,33 @@ std::unique_ptr<TIM2_Image> LoadImage(const AnsiString& file) {
 
 }  // namespace
 
-SIZE GetTaillePortraitCadre(TIM2_Image* frame, SIZE* shown) {
-  const AnsiString settings = frame != nullptr ? WithExtension(NameOf(frame), ".ini") : "";
-  if (frame == nullptr || !FichierExiste(settings)) return shown != nullptr ? *shown : SIZE{};
+namespace {
+
+// The opening of a frame of frameWidth x frameHeight with the settings file `settings`, at the
+// size the frame is shown (GetTaillePortraitCadre).
+SIZE OpeningOf(int frameWidth, int frameHeight, const AnsiString& settings, SIZE* shown) {
+  if (!FichierExiste(settings)) return shown != nullptr ? *shown : SIZE{};
   const Opening opening = ReadOpening(settings);
   const int width = opening.right - opening.left;
   const int height = opening.bottom - opening.top;
-  if (shown == nullptr || frame->Width() <= 0 || frame->Height() <= 0) return SIZE{width, height};
-  return SIZE{static_cast<std::int32_t>(static_cast<double>(width) * shown->cx / frame->Width()),
-              static_cast<std::int32_t>(static_cast<double>(height) * shown->cy / frame->Height())};
+  if (shown == nullptr || frameWidth <= 0 || frameHeight <= 0) return SIZE{width, height};
+  return SIZE{static_cast<std::int32_t>(static_cast<double>(width) * shown->cx / frameWidth),
+              static_cast<std::int32_t>(static_cast<double>(height) * shown->cy / frameHeight)};
+}
+
+// The size of the photo scaled to fit an opening.
+SIZE FittedSize(const SIZE& opening, const TIM2_Image& photo) {
+  const double scale = std::min(static_cast<double>(opening.cx) / photo.Width(),
+                                static_cast<double>(opening.cy) / photo.Height());
+  return SIZE{static_cast<std::int32_t>(photo.Width() * scale),
+              static_cast<std::int32_t>(photo.Height() * scale)};
+}
+
+}  // namespace
+
+SIZE GetTaillePortraitCadre(TIM2_Image* frame, SIZE* shown) {
+  if (frame == nullptr) return shown != nullptr ? *shown : SIZE{};
+  return OpeningOf(frame->Width(), frame->Height(), WithExtension(NameOf(frame), ".ini"), shown);
 }
 
 TIM2_Image* TIM2_Image::AjouteCadre(TIM2_Image* frame, const AnsiString& settingsFile,
@@ -346,6 +366,20 @@ TIM2_Image* TGestMasques::GetImageWithMasque(const AnsiString& photoFile,
   const bool photoLoaded =
       GetImageOfFile(quarvel::AnsiToUnicode(photoFile), photo, unused, false) && photo != nullptr &&
       photo->IsValid();
+  // While the frame decodes, the photo is scaled for the opening the frame's header gives;
+  // the copy is kept only if the decoded frame gives the same size.
+  std::unique_ptr<TIM2_Image> early;
+  SIZE earlySize{};
+  if (photoLoaded && frameLoad.valid()) {
+    im::FileParameters header;
+    const std::string host =
+        quarvel::platform::ResolveHostPath(quarvel::AnsiToUnicode(frameFile)).host;
+    if (!host.empty() && im::ReadFileParameters(host, header)) {
+      earlySize = FittedSize(
+          OpeningOf(header.width, header.height, WithExtension(frameFile, ".ini"), size), *photo);
+      early.reset(photo->Copy(earlySize.cx, earlySize.cy, 16, nullptr, 20));
+    }
+  }
   if (loadFrame) {
     if (std::unique_ptr<TIM2_Image> frame =
             frameLoad.valid() ? frameLoad.get() : LoadImage(frameFile)) {
@@ -359,11 +393,10 @@ TIM2_Image* TGestMasques::GetImageWithMasque(const AnsiString& photoFile,
   }
   TIM2_Image* frame = index > 0 ? frames_[static_cast<std::size_t>(index - 1)].get() : nullptr;
   if (frame != nullptr) {
-    const SIZE opening = GetTaillePortraitCadre(frame, size);
-    const double scale = std::min(static_cast<double>(opening.cx) / photo->Width(),
-                                  static_cast<double>(opening.cy) / photo->Height());
-    TIM2_Image* scaled = photo->Copy(static_cast<int>(photo->Width() * scale),
-                                     static_cast<int>(photo->Height() * scale), 16, nullptr, 20);
+    const SIZE fitted = FittedSize(GetTaillePortraitCadre(frame, size), *photo);
+    TIM2_Image* scaled = early != nullptr && earlySize.cx == fitted.cx && earlySize.cy == fitted.cy
+                             ? early.release()
+                             : photo->Copy(fitted.cx, fitted.cy, 16, nullptr, 20);
     delete photo;
     photo = scaled;
     AjouterCadre(&photo, frame, fitFrameToPhoto, size, true);
