@@ -1,5 +1,9 @@
 // The DIB model: allocation within the limits, palette pixels, and depth conversions.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <thread>
 
 #include "library/imaging/engine/Engine.h"
@@ -10,6 +14,32 @@ bool SizeAllowed(std::int64_t width, std::int64_t height, int depth) {
   if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) return false;
   return static_cast<std::int64_t>(Dib::RowBytes(width, depth)) * height <= kMaxPixelBytes;
 }
+
+namespace {
+
+// Buffers of at least this size ask for huge pages.
+constexpr std::size_t kHugePageBytes = std::size_t{4} << 20;
+
+// Zeroed bytes. A large buffer is reserved first, untouched, and marked for transparent huge
+// pages before it is filled: the first touch of a 24 MB picture then costs a dozen page faults
+// instead of six thousand, which was most of the time spent allocating pixels.
+void Zeroed(std::vector<std::uint8_t>& bytes, std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+  if (size >= kHugePageBytes && bytes.capacity() < size) {
+    std::vector<std::uint8_t>().swap(bytes);
+    bytes.reserve(size);
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (at + page - 1) / page * page;
+    const std::uintptr_t last = (at + size) / page * page;
+    // Only advice: without huge pages the buffer is the same.
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#endif
+  bytes.assign(size, 0);
+}
+
+}  // namespace
 
 bool Dib::Allocate(std::int64_t width, std::int64_t height, int depth) {
   if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
@@ -28,7 +58,7 @@ bool Dib::Allocate(std::int64_t width, std::int64_t height, int depth) {
   header.biYPelsPerMeter = yRes;
   palette.assign(depth <= 8 ? std::size_t{1} << depth : 0, RGBQUAD{});
   header.biClrUsed = static_cast<std::uint32_t>(palette.size());
-  bits.assign(header.biSizeImage, 0);
+  Zeroed(bits, header.biSizeImage);
   return true;
 }
 
