@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 
 #include "library/imaging/engine/Engine.h"
@@ -124,6 +125,9 @@ void SetIndexAt(std::uint8_t* row, int x, int depth, int index) {
 
 namespace {
 
+// Conversions of at least this many pixels are split across threads.
+constexpr std::int64_t kConversionThreadPixels = std::int64_t{1} << 20;
+
 // Calls pixel(x, y, b, g, r, a) for every pixel of a picture of any depth.
 template <typename F>
 void ForEachPixel(const Dib& source, F pixel) {
@@ -146,6 +150,17 @@ void ForEachPixel(const Dib& source, F pixel) {
   }
 }
 
+// Converts the rows of a 24- or 32-bit picture with `row(in, out, width)`, split across threads
+// for large pictures.
+template <typename RowCopy>
+void ConvertRows(const Dib& source, Dib& result, RowCopy row) {
+  const bool split = std::int64_t{source.Width()} * source.Height() >= kConversionThreadPixels;
+  ForRowRanges(source.Height(), split, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y)
+      row(source.Row(y), result.Row(y), source.Width());
+  });
+}
+
 }  // namespace
 
 bool ToBgra(const Dib& source, Dib& out) {
@@ -153,11 +168,22 @@ bool ToBgra(const Dib& source, Dib& out) {
   result.header.biXPelsPerMeter = source.header.biXPelsPerMeter;
   result.header.biYPelsPerMeter = source.header.biYPelsPerMeter;
   if (!result.Allocate(source.Width(), source.Height(), 32)) return false;
-  ForEachPixel(source,
-               [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
-                 std::uint8_t* p = result.Row(y) + 4 * x;
-                 p[0] = b, p[1] = g, p[2] = r, p[3] = a;
-               });
+  if (source.Depth() == 32) {
+    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
+      std::memcpy(to, in, static_cast<std::size_t>(width) * 4);
+    });
+  } else if (source.Depth() == 24) {
+    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
+      for (int x = 0; x < width; ++x, in += 3, to += 4)
+        to[0] = in[0], to[1] = in[1], to[2] = in[2], to[3] = 255;
+    });
+  } else {
+    ForEachPixel(source,
+                 [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
+                   std::uint8_t* p = result.Row(y) + 4 * x;
+                   p[0] = b, p[1] = g, p[2] = r, p[3] = a;
+                 });
+  }
   out = std::move(result);
   return true;
 }
@@ -167,11 +193,22 @@ bool ToBgr(const Dib& source, Dib& out) {
   result.header.biXPelsPerMeter = source.header.biXPelsPerMeter;
   result.header.biYPelsPerMeter = source.header.biYPelsPerMeter;
   if (!result.Allocate(source.Width(), source.Height(), 24)) return false;
-  ForEachPixel(source,
-               [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t) {
-                 std::uint8_t* p = result.Row(y) + 3 * x;
-                 p[0] = b, p[1] = g, p[2] = r;
-               });
+  if (source.Depth() == 24) {
+    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
+      std::memcpy(to, in, static_cast<std::size_t>(width) * 3);
+    });
+  } else if (source.Depth() == 32) {
+    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
+      for (int x = 0; x < width; ++x, in += 4, to += 3)
+        to[0] = in[0], to[1] = in[1], to[2] = in[2];
+    });
+  } else {
+    ForEachPixel(source,
+                 [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t) {
+                   std::uint8_t* p = result.Row(y) + 3 * x;
+                   p[0] = b, p[1] = g, p[2] = r;
+                 });
+  }
   out = std::move(result);
   return true;
 }
