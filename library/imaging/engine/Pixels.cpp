@@ -312,8 +312,9 @@ ImageHandle CopyScaled(ImageHandle image, int width, int height, const RECT* rec
   if (shrinks && depth == 24) {
     // Read where it is: no cropped or 32-bit copy.
     Dib result;
-    if (!ConvolveScaled(*source, area, width, height, result)) return nullptr;
-    return Result(std::move(result), *source);
+    if (ConvolveScaled(*source, area, width, height, result)) {
+      return Result(std::move(result), *source);
+    }
   }
   // Work on the cropped area as premultiplied 32-bit pixels.
   Dib work;
@@ -337,14 +338,16 @@ ImageHandle CopyScaled(ImageHandle image, int width, int height, const RECT* rec
   }
   if (alpha) Premultiply(work);
   Dib result;
-  if (shrinks) {
+  if (shrinks && depth != 24) {
     const RECT whole{0, 0, work.Width(), work.Height()};
-    if (!ConvolveScaled(work, whole, width, height, result)) return nullptr;
-    if (alpha) return Result(std::move(result), *source);
-    Dib out;
-    if (!ToBgr(result, out)) return nullptr;
-    return Result(std::move(out), *source);
+    if (ConvolveScaled(work, whole, width, height, result)) {
+      if (alpha) return Result(std::move(result), *source);
+      Dib out;
+      if (!ToBgr(result, out)) return nullptr;
+      return Result(std::move(out), *source);
+    }
   }
+  // Enlargements, and shrinks by kernels too large for ConvolveScaled, through pixman.
   if (!result.Allocate(width, height, 32)) return nullptr;
   PixmanPointer from = Wrap(work);
   PixmanPointer to = Wrap(result);
@@ -354,7 +357,21 @@ ImageHandle CopyScaled(ImageHandle image, int width, int height, const RECT* rec
                               pixman_double_to_fixed(scaleY));
   pixman_image_set_transform(from.get(), &transform);
   pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
-  pixman_image_set_filter(from.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  std::unique_ptr<pixman_fixed_t, decltype(&std::free)> parameters(nullptr, std::free);
+  if (shrinks) {
+    int count = 0;
+    parameters.reset(pixman_filter_create_separable_convolution(
+        &count, pixman_double_to_fixed(std::max(scaleX, 1.0)),
+        pixman_double_to_fixed(std::max(scaleY, 1.0)), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX,
+        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 1, 1));
+    if (parameters == nullptr ||
+        !pixman_image_set_filter(from.get(), PIXMAN_FILTER_SEPARABLE_CONVOLUTION, parameters.get(),
+                                 count)) {
+      return nullptr;
+    }
+  } else {
+    pixman_image_set_filter(from.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  }
   pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, width,
                            height);
   from.reset();

@@ -19,6 +19,9 @@ namespace {
 
 // Below this many taps (output pixels times kernel size) threads cost more than they save.
 constexpr std::int64_t kThreadTaps = std::int64_t{1} << 22;
+// Kernels of more taps (a shrink by some 250 times each way) are left to pixman: their table
+// of weights per phase would grow with the square of the shrink.
+constexpr std::int64_t kMaxKernelTaps = std::int64_t{1} << 16;
 
 struct FreeParameters {
   void operator()(pixman_fixed_t* parameters) const { std::free(parameters); }
@@ -123,7 +126,8 @@ bool ConvolveScaled(const Dib& source, const RECT& area, int width, int height, 
   const int yBits = pixman_fixed_to_int(p[3]);
   const int xPhases = 1 << xBits;
   const int yPhases = 1 << yBits;
-  if (cwidth <= 0 || cheight <= 0 || count != 4 + xPhases * cwidth + yPhases * cheight) {
+  if (cwidth <= 0 || cheight <= 0 || std::int64_t{cwidth} * cheight > kMaxKernelTaps ||
+      count != 4 + xPhases * cwidth + yPhases * cheight) {
     return false;
   }
   // The positions pixman gives the centres of the output pixels, and the weights of each tap

@@ -104,6 +104,7 @@ TEST(EngineRowPaths, DownscalingGivesPixmansBytes) {
       {8, 64, 40, {0, 0, 64, 40}, 21, 13},             // palette
       {4, 33, 21, {2, 2, 31, 20}, 10, 9},              // packed palette, a crop
       {24, 2100, 1500, {0, 0, 2100, 1500}, 900, 640},  // split across threads
+      {24, 640, 600, {0, 0, 640, 600}, 2, 2},          // a kernel left to pixman
   };
   std::mt19937 random(11);
   for (const Case& c : cases) {
