@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "library/imaging/engine/Engine.h"
 
@@ -57,38 +62,89 @@ Axis Positions(std::int32_t start, std::int32_t step, int count, int kernel, int
   return axis;
 }
 
+// The filter laid out for the rows: the weights of each tap per pair of phases (y phase
+// major), the byte offsets of each column's taps, and the same again by pairs of taps for the
+// vector path.
+struct Kernel {
+  int cwidth = 0, cheight = 0, xPhases = 0;
+  std::vector<std::int32_t> weights;
+  std::vector<int> columns;
+  std::vector<int> columnPhase;
+  // Vector path: taps by pairs along x (an odd last tap paired with a zero weight on its own
+  // pixel), each pair of weights as two 16-bit halves of one value; only when every weight
+  // fits 16 bits. Columns from `pairedColumns` on read bytes past a 24-bit row's last pixel
+  // and take the plain path.
+  bool paired = false;
+  int pairs = 0;
+  std::vector<std::int32_t> pairWeights;
+  std::vector<int> pairColumns;
+  int pairedColumns = 0;
+};
+
+#if defined(__SSE2__)
+// The four channel sums of one output pixel, two taps at a time: each tap's four bytes
+// widened to 16 bits and interleaved with the next tap's, so that one multiply-add of 16-bit
+// lanes gives both taps' products per channel, exact in 32 bits.
+inline void PairedSums(const std::uint8_t* const* rows, const int* columns,
+                       const std::int32_t* weights, int pairs, int cheight, std::int32_t out[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sum = zero;
+  for (int i = 0; i < cheight; ++i) {
+    const std::uint8_t* row = rows[i];
+    for (int j = 0; j < pairs; ++j) {
+      std::int32_t first = 0, second = 0;
+      std::memcpy(&first, row + columns[2 * j], 4);
+      std::memcpy(&second, row + columns[2 * j + 1], 4);
+      const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero),
+                                              _mm_set1_epi32(weights[i * pairs + j])));
+    }
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), sum);
+}
+#endif
+
 // Sums the taps of one output row. Bytes: 3 (B, G, R; alpha 255 and dropped) or 4 (B, G, R,
 // A, premultiplied; the result is made straight again as the scaled copy returns it).
 template <int Bytes>
-void ConvolveRow(const std::uint8_t* const* rows, const std::vector<int>& columns,
-                 const std::vector<int>& columnPhase, const std::vector<std::int32_t>& weights,
-                 int cwidth, int cheight, int rowPhase, int xPhases, int width, std::uint8_t* out) {
+void ConvolveRow(const std::uint8_t* const* rows, const Kernel& kernel, int rowPhase, int width,
+                 std::uint8_t* out) {
+  const int cwidth = kernel.cwidth;
+  const int cheight = kernel.cheight;
   const int taps = cwidth * cheight;
   for (int k = 0; k < width; ++k) {
-    const std::int32_t* w =
-        weights.data() + static_cast<std::size_t>(rowPhase * xPhases + columnPhase[k]) * taps;
-    const int* column = columns.data() + static_cast<std::size_t>(k) * cwidth;
-    std::int32_t b = 0, g = 0, r = 0, a = 0;
-    for (int i = 0; i < cheight; ++i) {
-      const std::uint8_t* row = rows[i];
-      for (int j = 0; j < cwidth; ++j) {
-        const std::int32_t f = w[i * cwidth + j];
-        const std::uint8_t* p = row + column[j];
-        b += p[0] * f;
-        g += p[1] * f;
-        r += p[2] * f;
-        if constexpr (Bytes == 4) a += p[3] * f;
+    const std::size_t phase =
+        static_cast<std::size_t>(rowPhase * kernel.xPhases + kernel.columnPhase[k]);
+    std::int32_t sums[4] = {0, 0, 0, 0};
+#if defined(__SSE2__)
+    if (kernel.paired && k < kernel.pairedColumns) {
+      const std::size_t perPixel = static_cast<std::size_t>(kernel.pairs) * cheight;
+      PairedSums(rows, kernel.pairColumns.data() + static_cast<std::size_t>(k) * 2 * kernel.pairs,
+                 kernel.pairWeights.data() + phase * perPixel, kernel.pairs, cheight, sums);
+    } else
+#endif
+    {
+      const std::int32_t* w = kernel.weights.data() + phase * taps;
+      const int* column = kernel.columns.data() + static_cast<std::size_t>(k) * cwidth;
+      for (int i = 0; i < cheight; ++i) {
+        const std::uint8_t* row = rows[i];
+        for (int j = 0; j < cwidth; ++j) {
+          const std::int32_t f = w[i * cwidth + j];
+          const std::uint8_t* p = row + column[j];
+          for (int c = 0; c < Bytes; ++c)
+            sums[c] += p[c] * f;
+        }
       }
     }
     auto channel = [](std::int32_t sum) { return std::clamp((sum + 0x8000) >> 16, 0, 255); };
     std::uint8_t* d = out + static_cast<std::size_t>(k) * Bytes;
     if constexpr (Bytes == 3) {
-      d[0] = static_cast<std::uint8_t>(channel(b));
-      d[1] = static_cast<std::uint8_t>(channel(g));
-      d[2] = static_cast<std::uint8_t>(channel(r));
+      d[0] = static_cast<std::uint8_t>(channel(sums[0]));
+      d[1] = static_cast<std::uint8_t>(channel(sums[1]));
+      d[2] = static_cast<std::uint8_t>(channel(sums[2]));
     } else {
-      const int alpha = channel(a);
-      int c[3] = {channel(b), channel(g), channel(r)};
+      const int alpha = channel(sums[3]);
+      int c[3] = {channel(sums[0]), channel(sums[1]), channel(sums[2])};
       if (alpha != 0 && alpha != 255) {
         for (int& v : c)
           v = std::min(255, (v * 255 + alpha / 2) / alpha);
@@ -139,13 +195,18 @@ bool ConvolveScaled(const Dib& source, const RECT& area, int width, int height, 
   if (!pixman_transform_point_3d(&transform, &origin)) return false;
   const Axis xs = Positions(origin.vector[0], transform.matrix[0][0], width, cwidth, xBits);
   const Axis ys = Positions(origin.vector[1], transform.matrix[1][1], height, cheight, yBits);
-  std::vector<std::int32_t> weights(static_cast<std::size_t>(xPhases * yPhases) * cwidth * cheight);
+  Kernel kernel;
+  kernel.cwidth = cwidth;
+  kernel.cheight = cheight;
+  kernel.xPhases = xPhases;
+  kernel.columnPhase = xs.phase;
+  const int taps = cwidth * cheight;
+  kernel.weights.resize(static_cast<std::size_t>(xPhases * yPhases) * taps);
   const pixman_fixed_t* xParameters = p + 4;
   const pixman_fixed_t* yParameters = p + 4 + xPhases * cwidth;
   for (int py = 0; py < yPhases; ++py) {
     for (int px = 0; px < xPhases; ++px) {
-      std::int32_t* w =
-          weights.data() + static_cast<std::size_t>(py * xPhases + px) * cwidth * cheight;
+      std::int32_t* w = kernel.weights.data() + static_cast<std::size_t>(py * xPhases + px) * taps;
       for (int i = 0; i < cheight; ++i) {
         for (int j = 0; j < cwidth; ++j) {
           const std::int64_t product =
@@ -156,11 +217,48 @@ bool ConvolveScaled(const Dib& source, const RECT& area, int width, int height, 
     }
   }
   // Byte offsets of every tap of every column, clamped to the area.
-  std::vector<int> columns(static_cast<std::size_t>(width) * cwidth);
+  kernel.columns.resize(static_cast<std::size_t>(width) * cwidth);
   for (int k = 0; k < width; ++k) {
     for (int j = 0; j < cwidth; ++j) {
       const int x = std::clamp(xs.first[static_cast<std::size_t>(k)] + j, 0, areaWidth - 1);
-      columns[static_cast<std::size_t>(k) * cwidth + j] = (area.left + x) * bytes;
+      kernel.columns[static_cast<std::size_t>(k) * cwidth + j] = (area.left + x) * bytes;
+    }
+  }
+  // The same by pairs for the vector path.
+  kernel.paired = std::all_of(kernel.weights.begin(), kernel.weights.end(),
+                              [](std::int32_t w) { return w >= -32768 && w <= 32767; });
+  if (kernel.paired) {
+    const int pairs = (cwidth + 1) / 2;
+    kernel.pairs = pairs;
+    kernel.pairWeights.resize(static_cast<std::size_t>(xPhases * yPhases) * pairs * cheight);
+    for (std::size_t phase = 0; phase < static_cast<std::size_t>(xPhases * yPhases); ++phase) {
+      const std::int32_t* w = kernel.weights.data() + phase * taps;
+      std::int32_t* paired = kernel.pairWeights.data() + phase * pairs * cheight;
+      for (int i = 0; i < cheight; ++i) {
+        for (int j = 0; j < pairs; ++j) {
+          const std::int32_t first = w[i * cwidth + 2 * j];
+          const std::int32_t second = 2 * j + 1 < cwidth ? w[i * cwidth + 2 * j + 1] : 0;
+          paired[i * pairs + j] =
+              static_cast<std::int32_t>((static_cast<std::uint32_t>(second) << 16) |
+                                        (static_cast<std::uint32_t>(first) & 0xFFFF));
+        }
+      }
+    }
+    kernel.pairColumns.resize(static_cast<std::size_t>(width) * 2 * pairs);
+    // Four bytes are read at each tap: a 24-bit row's last pixel is read within the row only
+    // with padding after it. Offsets grow with the column, so the columns that read within
+    // their rows come first.
+    const std::size_t rowEnd = source.Stride();
+    kernel.pairedColumns = width;
+    for (int k = 0; k < width; ++k) {
+      const int* column = kernel.columns.data() + static_cast<std::size_t>(k) * cwidth;
+      int* paired = kernel.pairColumns.data() + static_cast<std::size_t>(k) * 2 * pairs;
+      for (int j = 0; j < 2 * pairs; ++j)
+        paired[j] = column[std::min(j, cwidth - 1)];
+      if (kernel.pairedColumns == width &&
+          static_cast<std::size_t>(column[cwidth - 1]) + 4 > rowEnd) {
+        kernel.pairedColumns = k;
+      }
     }
   }
 
@@ -182,16 +280,13 @@ bool ConvolveScaled(const Dib& source, const RECT& area, int width, int height, 
       const int phase = ys.phase[static_cast<std::size_t>(line)];
       std::uint8_t* row = result.Row(line);
       if (bytes == 3) {
-        ConvolveRow<3>(taps, columns, xs.phase, weights, cwidth, cheight, phase, xPhases, width,
-                       row);
+        ConvolveRow<3>(taps, kernel, phase, width, row);
       } else {
-        ConvolveRow<4>(taps, columns, xs.phase, weights, cwidth, cheight, phase, xPhases, width,
-                       row);
+        ConvolveRow<4>(taps, kernel, phase, width, row);
       }
     }
   };
-  const std::int64_t taps = std::int64_t{width} * height * cwidth * cheight;
-  ForRowRanges(height, taps >= kThreadTaps, work);
+  ForRowRanges(height, std::int64_t{width} * height * taps >= kThreadTaps, work);
   out = std::move(result);
   return true;
 }
