@@ -18,11 +18,7 @@
 namespace {
 
 namespace im = quarvel::imaging;
-
-struct CloseImage {
-  void operator()(im::Image* image) const { im::Close(image); }
-};
-using ImagePtr = std::unique_ptr<im::Image, CloseImage>;
+using quarvel::test::ImagePtr;
 
 im::Dib Noise(int width, int height, int depth, std::mt19937& random) {
   im::Dib dib;
