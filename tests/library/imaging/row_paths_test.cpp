@@ -1,11 +1,14 @@
 // The engine's row-wise paths against what they replace: downscaling against pixman's own
 // separable convolution, blends and conversions against the per-pixel formulas, the BMP file
-// against the encoded bytes. Large cases cross the thresholds where the rows are split
-// across threads.
+// against the encoded bytes, PNG rows against the pictures libpng wrote. Large cases cross the
+// thresholds where the rows are split across threads.
 #include <pixman.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -179,6 +182,105 @@ TEST(EngineRowPaths, ConversionsOf24And32BitRows) {
         }
       }
       EXPECT_TRUE(same) << depth << " " << width;
+    }
+  }
+}
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+// Writes `pixels` (R, G, B(, A) rows) as an 8-bit PNG through libpng with the given row
+// filters, the compressed data cut into IDAT chunks of `chunk` bytes, and a text chunk after
+// the image.
+bool WritePng(png_structp png, png_infop info, int width, int height, int channels,
+              const std::vector<std::uint8_t>& pixels, int filters, int chunk) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, filters);
+  png_set_compression_buffer_size(png, static_cast<png_size_t>(chunk));
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * width * channels);
+  }
+  png_text text{};
+  text.compression = PNG_TEXT_COMPRESSION_NONE;
+  text.key = const_cast<char*>("Comment");
+  text.text = const_cast<char*>("after the image");
+  png_set_text(png, info, &text, 1);
+  png_write_end(png, info);
+  return true;
+}
+
+std::vector<std::uint8_t> PngOf(int width, int height, int channels,
+                                const std::vector<std::uint8_t>& pixels, int filters, int chunk) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  const bool ok = WritePng(png, info, width, height, channels, pixels, filters, chunk);
+  png_destroy_write_struct(&png, &info);
+  return ok ? out : std::vector<std::uint8_t>{};
+}
+
+// Where the chunk named `name` starts, or 0.
+std::size_t FindChunk(const std::vector<std::uint8_t>& file, const char* name) {
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::uint32_t length =
+        (std::uint32_t{file[at]} << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
+    if (std::memcmp(&file[at + 4], name, 4) == 0) return at;
+    at += 12 + length;
+  }
+  return 0;
+}
+
+TEST(EngineRowPaths, PngRowsOfEachFilterAndDamagedFiles) {
+  std::mt19937 random(17);
+  for (const int channels : {3, 4}) {
+    for (const int filters : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                              PNG_FILTER_PAETH, PNG_ALL_FILTERS}) {
+      // Smooth ramps with some noise, so that every filter has work; small IDAT chunks.
+      const int width = 37, height = 23;
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * channels);
+      for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint8_t>(i / channels * (3 + i % channels) + random() % 7);
+      const std::vector<std::uint8_t> file =
+          PngOf(width, height, channels, pixels, filters, filters == PNG_ALL_FILTERS ? 64 : 8192);
+      ASSERT_FALSE(file.empty());
+      im::Page page;
+      ASSERT_TRUE(im::codec::ReadPng(file, page)) << channels << " " << filters;
+      bool same = page.dib.Depth() == channels * 8;
+      for (int y = 0; y < height && same; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const std::uint8_t* p =
+              pixels.data() + (static_cast<std::size_t>(y) * width + x) * channels;
+          const std::uint8_t* q = page.dib.Row(y) + static_cast<std::size_t>(x) * channels;
+          same = same && q[0] == p[2] && q[1] == p[1] && q[2] == p[0] &&
+                 (channels == 3 || q[3] == p[3]);
+        }
+      }
+      EXPECT_TRUE(same) << channels << " " << filters;
+
+      // Damage: the image data cut short, an IDAT CRC wrong, IEND missing, all refused; a
+      // damaged text chunk after the image is ignored.
+      const std::size_t idat = FindChunk(file, "IDAT");
+      const std::size_t text = FindChunk(file, "tEXt");
+      const std::size_t end = FindChunk(file, "IEND");
+      ASSERT_TRUE(idat != 0 && text != 0 && end != 0);
+      std::vector<std::uint8_t> damaged(file.begin(), file.begin() + idat + 20);
+      EXPECT_FALSE(im::codec::ReadPng(damaged, page));
+      damaged = file;
+      damaged[idat + 8] ^= 0x10;
+      EXPECT_FALSE(im::codec::ReadPng(damaged, page));
+      damaged.assign(file.begin(), file.begin() + end);
+      EXPECT_FALSE(im::codec::ReadPng(damaged, page));
+      damaged = file;
+      damaged[text + 9] ^= 0x10;
+      EXPECT_TRUE(im::codec::ReadPng(damaged, page));
     }
   }
 }
