@@ -2,11 +2,11 @@
 // and frames, decoded here once libpng has read the header chunks. libpng undoes the row
 // filters a byte at a time; the Paeth filter, the one encoders choose most for photographic
 // rows, was the largest cost of opening a frame. Here its predictor works on whole pixels in
-// 16-bit vector lanes. The checks are libpng's where they decide the outcome: every chunk's
-// length within the data, the CRC of every critical chunk, letters only in chunk names, the
-// image data complete, a valid filter type on every row, no critical chunk but IDAT between
-// the image and IEND, and IEND present. As with libpng, data left in the compressed stream
-// after the last row and damaged ancillary chunks after the image are ignored.
+// 16-bit vector lanes. The outcome is libpng's: the same bytes, and the same failures for
+// damaged files (chunk lengths past the data, wrong CRCs of critical chunks, chunk names with
+// other characters than letters, image data cut short, unknown filter types, a critical
+// chunk other than IDAT and PLTE between the image and IEND, no IEND). As with libpng, damage
+// in the compressed stream after the last row and damaged ancillary chunks are ignored.
 #include <zlib.h>
 
 #include <algorithm>
@@ -27,6 +27,9 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
          p[3];
 }
+
+// The size of the slices of IDAT data handed to zlib.
+constexpr std::size_t kSlice = 8192;
 
 bool IsLetter(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -180,7 +183,7 @@ bool UnfilterRow(int filter, const std::uint8_t* in, const std::uint8_t* prior, 
 bool ReadPngColourRows(const Bytes& bytes, std::size_t at, int channels, Dib& dib) {
   if ((channels != 3 && channels != 4) || dib.Depth() != channels * 8 || at < 8) return false;
   Chunk chunk;
-  if (!ChunkAt(bytes, at - 8, chunk) || !Named(chunk, "IDAT")) return false;
+  if (!ChunkAt(bytes, at - 8, chunk) || !Named(chunk, "IDAT") || !chunk.crcMatches) return false;
   const auto width = static_cast<std::size_t>(dib.Width());
   const int height = dib.Height();
   const std::size_t rowBytes = width * static_cast<std::size_t>(channels);
@@ -190,49 +193,70 @@ bool ReadPngColourRows(const Bytes& bytes, std::size_t at, int channels, Dib& di
   Inflater inflater;
   if (!inflater.open) return false;
   z_stream& z = inflater.stream;
-  int row = 0;
-  std::size_t filled = 0;
+  // zlib gets the IDAT data as libpng gives it: in slices of at most kSlice bytes, the next
+  // slice only once the last is used up. The same calls see damage at the same point, which
+  // decides whether it fails (before the last row) or is ignored (after it).
+  const std::uint8_t* next = chunk.data;
+  std::size_t left = chunk.length;
+  auto refill = [&] {
+    while (left == 0) {
+      // The image data goes on only in another IDAT chunk.
+      if (!ChunkAt(bytes, chunk.next, chunk) || !Named(chunk, "IDAT") || !chunk.crcMatches) {
+        return false;
+      }
+      next = chunk.data;
+      left = chunk.length;
+    }
+    z.next_in = const_cast<Bytef*>(next);
+    z.avail_in = static_cast<uInt>(std::min(left, kSlice));
+    next += z.avail_in;
+    left -= z.avail_in;
+    return true;
+  };
   bool ended = false;
-  for (;;) {
-    if (!chunk.crcMatches) return false;
-    z.next_in = const_cast<Bytef*>(chunk.data);
-    z.avail_in = chunk.length;
-    // Rows until the chunk's data is used up; inflate may still hold output for more rows
-    // after taking the chunk's last byte.
-    while (row < height && !ended) {
-      z.next_out = current.data() + filled;
-      z.avail_out = static_cast<uInt>(current.size() - filled);
+  for (int row = 0; row < height; ++row) {
+    z.next_out = current.data();
+    z.avail_out = static_cast<uInt>(current.size());
+    while (z.avail_out > 0) {
+      if (ended) return false;  // the stream ended before the image
+      if (z.avail_in == 0 && !refill()) return false;
       const int result = inflate(&z, Z_NO_FLUSH);
-      if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
-      ended = result == Z_STREAM_END;
-      filled = current.size() - z.avail_out;
-      if (filled == current.size()) {
-        const std::uint8_t* prior = row > 0 ? dib.Row(row - 1) : zeros.data();
-        const bool known =
-            channels == 3
-                ? UnfilterRow<3>(current[0], current.data() + 1, prior, dib.Row(row), width)
-                : UnfilterRow<4>(current[0], current.data() + 1, prior, dib.Row(row), width);
-        if (!known) return false;
-        filled = 0;
-        ++row;
-      } else if (z.avail_in == 0 || result == Z_BUF_ERROR) {
-        break;  // the next chunk's data is needed
+      if (result == Z_STREAM_END) {
+        ended = true;
+      } else if (result != Z_OK) {
+        return false;
       }
     }
-    const std::size_t next = chunk.next;
-    if (!ChunkAt(bytes, next, chunk)) return false;
-    if (!Named(chunk, "IDAT")) break;
+    const std::uint8_t* prior = row > 0 ? dib.Row(row - 1) : zeros.data();
+    const bool known =
+        channels == 3 ? UnfilterRow<3>(current[0], current.data() + 1, prior, dib.Row(row), width)
+                      : UnfilterRow<4>(current[0], current.data() + 1, prior, dib.Row(row), width);
+    if (!known) return false;
   }
-  if (row < height) return false;
-  // The chunks after the image, up to IEND.
+  // After the last row libpng looks for the stream's end: while inflating gives more bytes it
+  // goes on, taking data from further IDAT chunks (their absence fails); damage or a call
+  // that gives nothing ends the look without failing.
+  if (!ended) {
+    std::uint8_t scratch[1024];
+    std::size_t extra = 0;
+    do {
+      if (z.avail_in == 0 && !refill()) return false;
+      z.next_out = scratch;
+      z.avail_out = sizeof scratch;
+      const int result = inflate(&z, Z_NO_FLUSH);
+      extra += sizeof scratch - z.avail_out;
+      if (result != Z_OK) break;
+    } while (extra > 0);
+  }
+  // The chunks after the image data, up to IEND: further IDAT chunks and a palette are out of
+  // place but harmless, any other critical chunk fails.
   for (;;) {
+    if (!ChunkAt(bytes, chunk.next, chunk)) return false;
     if (Critical(chunk)) {
       if (!chunk.crcMatches) return false;
       if (Named(chunk, "IEND")) return true;
-      if (!Named(chunk, "IDAT")) return false;
+      if (!Named(chunk, "IDAT") && !Named(chunk, "PLTE")) return false;
     }
-    const std::size_t next = chunk.next;
-    if (!ChunkAt(bytes, next, chunk)) return false;
   }
 }
 
