@@ -4,6 +4,7 @@
 // thresholds where the rows are split across threads.
 #include <pixman.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -283,6 +284,126 @@ TEST(EngineRowPaths, PngRowsOfEachFilterAndDamagedFiles) {
       EXPECT_TRUE(im::codec::ReadPng(damaged, page));
     }
   }
+}
+
+// libpng's own reading of an 8-bit RGB or RGBA PNG as B, G, R(, A) rows; false when it fails.
+struct Source {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t at;
+};
+void ReadSource(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<Source*>(png_get_io_ptr(png));
+  if (length > source->bytes->size() - source->at) png_error(png, "truncated");
+  std::memcpy(out, source->bytes->data() + source->at, length);
+  source->at += length;
+}
+void Quiet(png_structp, png_const_charp) {}
+[[noreturn]] void Fail(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+bool LibpngRows(png_structp png, png_infop info, std::vector<std::uint8_t>& pixels,
+                std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  png_set_bgr(png);
+  png_read_update_info(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const std::size_t rowBytes = png_get_rowbytes(png, info);
+  pixels.assign(rowBytes * height, 0);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y)
+    rows[y] = pixels.data() + rowBytes * y;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+bool LibpngDecode(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& pixels) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
+  png_infop info = png_create_info_struct(png);
+  Source source{&file, 0};
+  png_set_read_fn(png, &source, ReadSource);
+  std::vector<png_bytep> rows;
+  const bool ok = LibpngRows(png, info, pixels, rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return ok;
+}
+
+void PutChunk(std::vector<std::uint8_t>& file, const char* name,
+              const std::vector<std::uint8_t>& data) {
+  const auto length = static_cast<std::uint32_t>(data.size());
+  for (const int shift : {24, 16, 8, 0})
+    file.push_back(static_cast<std::uint8_t>(length >> shift));
+  const std::size_t start = file.size();
+  file.insert(file.end(), name, name + 4);
+  file.insert(file.end(), data.begin(), data.end());
+  const auto crc =
+      static_cast<std::uint32_t>(crc32(0L, file.data() + start, static_cast<uInt>(4 + length)));
+  for (const int shift : {24, 16, 8, 0})
+    file.push_back(static_cast<std::uint8_t>(crc >> shift));
+}
+
+TEST(EngineRowPaths, DamagedPngStreamsFailAsWithLibpng) {
+  // Rows with any filter type byte (unknown ones too), rows missing or extra, the compressed
+  // stream damaged or cut short, its data split across IDAT chunks anywhere, and chunks
+  // after the image: the outcome and the bytes must be libpng's.
+  std::mt19937 random(23);
+  int accepted = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int channels = round % 2 != 0 ? 3 : 4;
+    const int width = 1 + static_cast<int>(random() % (round % 3 != 0 ? 300 : 30));
+    const int height = 1 + static_cast<int>(random() % 40);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    std::vector<std::uint8_t> raw((rowBytes + 1) * height);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      const auto filters = round % 5 == 0 ? 6 : 5;  // now and then an unknown one
+      raw[i] =
+          static_cast<std::uint8_t>(i % (rowBytes + 1) == 0 ? random() % filters : random() % 32);
+    }
+    const auto damage = random() % 4;
+    if (damage == 1) raw.resize(random() % raw.size());
+    if (damage == 2) raw.insert(raw.end(), 5, 7);
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(raw.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    ASSERT_EQ(compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())),
+              Z_OK);
+    packed.resize(packedSize);
+    if (damage == 3) {
+      if (random() % 2 != 0) {
+        packed.resize(packed.size() - 1 - random() % 4);
+      } else {
+        packed[2 + random() % (packed.size() - 2)] ^=
+            static_cast<std::uint8_t>(1 << (random() % 8));
+      }
+    }
+    std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t value :
+         {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}) {
+      for (const int shift : {24, 16, 8, 0})
+        header.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(channels == 3 ? 2 : 6), 0, 0, 0});
+    PutChunk(file, "IHDR", header);
+    const std::size_t split = random() % (packed.size() + 1);
+    PutChunk(file, "IDAT", {packed.begin(), packed.begin() + static_cast<long>(split)});
+    PutChunk(file, "IDAT", {packed.begin() + static_cast<long>(split), packed.end()});
+    if (random() % 4 == 0) PutChunk(file, "tEXt", {'k', 0, 'v'});
+    if (random() % 8 == 0) PutChunk(file, random() % 2 != 0 ? "PLTE" : "IHDR", {1, 2, 3});
+    PutChunk(file, "IEND", {});
+
+    std::vector<std::uint8_t> expected;
+    const bool libpng = LibpngDecode(file, expected);
+    im::Page page;
+    const bool ours = im::codec::ReadPng(file, page);
+    ASSERT_EQ(ours, libpng) << round;
+    if (!libpng) continue;
+    ++accepted;
+    std::vector<std::uint8_t> got;
+    for (int y = 0; y < height; ++y)
+      got.insert(got.end(), page.dib.Row(y), page.dib.Row(y) + rowBytes);
+    ASSERT_TRUE(got == expected) << round;
+  }
+  EXPECT_GT(accepted, 150);  // the valid files are decoded too, not only refused
 }
 
 class EngineBmpFiles : public quarvel::test::HermeticTest {};
