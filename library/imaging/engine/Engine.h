@@ -302,10 +302,6 @@ using Bytes = std::vector<std::uint8_t>;
 bool ReadBmp(const Bytes& data, Page& page);
 bool ReadPcx(const Bytes& data, Page& page);
 bool ReadPng(const Bytes& data, Page& page);
-// The rows of an 8-bit RGB (channels 3) or RGBA (4) PNG without interlacing, into `dib`
-// already allocated at its size and depth, as B, G, R(, A): `at` is where the first IDAT
-// chunk's data starts. False for damaged or incomplete image data.
-bool ReadPngColourRows(const Bytes& data, std::size_t at, int channels, Dib& dib);
 bool ReadJpeg(const Bytes& data, Page& page, int scaleDenominator);
 // Width and height of a JPEG from its header alone.
 bool JpegSize(const Bytes& data, int& width, int& height);

@@ -42,9 +42,8 @@ void PutColour(Tags& tags, const char* name, std::uint8_t r, std::uint8_t g, std
 
 // Reads into `page`; separate from ReadPng so that no C++ object with a destructor lives in
 // the frame that setjmp returns to.
-// With `direct` set on return, the rows are left to ReadPngColourRows.
 bool ReadInto(png_structp png, png_infop info, Page& page, std::vector<png_bytep>& rows,
-              Bytes& unpacked, bool& direct) {
+              Bytes& unpacked) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, kMaxDimension, kMaxDimension);
   png_set_chunk_malloc_max(png, 8 << 20);
@@ -154,11 +153,6 @@ bool ReadInto(png_structp png, png_infop info, Page& page, std::vector<png_bytep
     }
   } else if (depth == 8) {
     dib.palette = GreyPalette(256);
-  }
-  if (bitDepth == 8 && interlace == PNG_INTERLACE_NONE &&
-      (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_RGB_ALPHA)) {
-    direct = true;
-    return true;
   }
   rows.resize(height);
   if (colourType == PNG_COLOR_TYPE_PALETTE && bitDepth == 2) {
@@ -293,13 +287,8 @@ bool ReadPng(const Bytes& data, Page& page) {
   png_set_read_fn(png, &reader, ReadData);
   std::vector<png_bytep> rows;
   Bytes unpacked;
-  bool direct = false;
-  const bool ok = info != nullptr && ReadInto(png, info, page, rows, unpacked, direct);
+  const bool ok = info != nullptr && ReadInto(png, info, page, rows, unpacked);
   png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-  if (ok && direct) {
-    // libpng stopped at the first IDAT chunk's data.
-    return ReadPngColourRows(data, reader.at, page.dib.Depth() / 8, page.dib);
-  }
   return ok;
 }
 
