@@ -3,7 +3,6 @@
 // turns into vector code. Large images are split into ranges handled by threads.
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -25,25 +24,14 @@ std::uint32_t* Pixels32(void* handle, std::size_t& count) {
   return reinterpret_cast<std::uint32_t*>(dib->bits.data());
 }
 
-// Runs `work(begin, end)` over [0, count): in this thread below the threshold, else in
-// ranges of equal size, one per hardware thread.
+// Runs `work(begin, end)` over [0, count) pixels: in this thread below the threshold, else in
+// ranges across threads. Counts fit an int: the engine refuses pictures of 512 MiB and more.
 template <typename Work>
 void Split(std::size_t count, const Work& work) {
-  const std::size_t threads =
-      count < quarvel::kFilterThreadPixels
-          ? 1
-          : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
-  if (threads <= 1) {
-    work(std::size_t{0}, count);
-    return;
-  }
-  std::vector<std::jthread> workers;
-  const std::size_t step = (count + threads - 1) / threads;
-  for (std::size_t begin = step; begin < count; begin += step) {
-    workers.emplace_back(
-        [&work, begin, step, count] { work(begin, std::min(count, begin + step)); });
-  }
-  work(std::size_t{0}, std::min(count, step));
+  im::ForRowRanges(static_cast<int>(count), count >= quarvel::kFilterThreadPixels,
+                   [&work](int begin, int end) {
+                     work(static_cast<std::size_t>(begin), static_cast<std::size_t>(end));
+                   });
 }
 
 // (red + green + blue) / 3 for sums up to 765, without a division: 21846 / 65536 is above

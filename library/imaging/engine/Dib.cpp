@@ -163,54 +163,52 @@ void ConvertRows(const Dib& source, Dib& result, RowCopy row) {
 
 }  // namespace
 
-bool ToBgra(const Dib& source, Dib& out) {
+namespace {
+
+// Colour pixels from kIn to kOut bytes (alpha 255 when one is added).
+template <int kIn, int kOut>
+void CopyPixels(const std::uint8_t* in, std::uint8_t* to, int width) {
+  for (int x = 0; x < width; ++x, in += kIn, to += kOut) {
+    to[0] = in[0], to[1] = in[1], to[2] = in[2];
+    if constexpr (kOut == 4) to[3] = 255;
+  }
+}
+
+// The picture at 24 or 32 bits.
+bool ToColourDepth(const Dib& source, int depth, Dib& out) {
   Dib result;
   result.header.biXPelsPerMeter = source.header.biXPelsPerMeter;
   result.header.biYPelsPerMeter = source.header.biYPelsPerMeter;
-  if (!result.Allocate(source.Width(), source.Height(), 32)) return false;
-  if (source.Depth() == 32) {
-    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
-      std::memcpy(to, in, static_cast<std::size_t>(width) * 4);
+  if (!result.Allocate(source.Width(), source.Height(), depth)) return false;
+  const int bytes = depth / 8;
+  if (source.Depth() == depth) {
+    ConvertRows(source, result, [bytes](const std::uint8_t* in, std::uint8_t* to, int width) {
+      std::memcpy(to, in, static_cast<std::size_t>(width) * bytes);
     });
   } else if (source.Depth() == 24) {
-    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
-      for (int x = 0; x < width; ++x, in += 3, to += 4)
-        to[0] = in[0], to[1] = in[1], to[2] = in[2], to[3] = 255;
-    });
+    ConvertRows(source, result, CopyPixels<3, 4>);
+  } else if (source.Depth() == 32) {
+    ConvertRows(source, result, CopyPixels<4, 3>);
   } else {
     ForEachPixel(source,
                  [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
-                   std::uint8_t* p = result.Row(y) + 4 * x;
-                   p[0] = b, p[1] = g, p[2] = r, p[3] = a;
+                   std::uint8_t* p = result.Row(y) + bytes * x;
+                   p[0] = b, p[1] = g, p[2] = r;
+                   if (bytes == 4) p[3] = a;
                  });
   }
   out = std::move(result);
   return true;
 }
 
+}  // namespace
+
+bool ToBgra(const Dib& source, Dib& out) {
+  return ToColourDepth(source, 32, out);
+}
+
 bool ToBgr(const Dib& source, Dib& out) {
-  Dib result;
-  result.header.biXPelsPerMeter = source.header.biXPelsPerMeter;
-  result.header.biYPelsPerMeter = source.header.biYPelsPerMeter;
-  if (!result.Allocate(source.Width(), source.Height(), 24)) return false;
-  if (source.Depth() == 24) {
-    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
-      std::memcpy(to, in, static_cast<std::size_t>(width) * 3);
-    });
-  } else if (source.Depth() == 32) {
-    ConvertRows(source, result, [](const std::uint8_t* in, std::uint8_t* to, int width) {
-      for (int x = 0; x < width; ++x, in += 4, to += 3)
-        to[0] = in[0], to[1] = in[1], to[2] = in[2];
-    });
-  } else {
-    ForEachPixel(source,
-                 [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t) {
-                   std::uint8_t* p = result.Row(y) + 3 * x;
-                   p[0] = b, p[1] = g, p[2] = r;
-                 });
-  }
-  out = std::move(result);
-  return true;
+  return ToColourDepth(source, 24, out);
 }
 
 }  // namespace quarvel::imaging

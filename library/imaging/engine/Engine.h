@@ -371,7 +371,7 @@ bool ToBgr(const Dib& source, Dib& out);
 // stays undecoded); otherwise the image's decoded page. Null on failure.
 const Dib* SourceForCopy(ImageHandle image, int width, int height, const RECT* source,
                          Dib& scratch);
-// Runs work(begin, end) over the rows [0, count): in this thread, or with `split` in ranges
+// Runs work(begin, end) over [0, count) (rows or pixels): in this thread, or with `split` in ranges
 // of equal size, one per hardware thread (at most 16), each on its own thread. `work` must
 // not throw.
 void ForRowRanges(int count, bool split, const std::function<void(int, int)>& work);
