@@ -69,6 +69,7 @@ TransferFolder::~TransferFolder() {
 TransferFolder::TransferFolder(TransferFolder&& other) noexcept
     : host_(std::move(other.host_)),
       fd_(std::exchange(other.fd_, -1)),
+      keptBits_(other.keptBits_),
       exists_(other.exists_),
       created_(other.created_),
       scanned_(other.scanned_),
@@ -172,8 +173,9 @@ FileTransfer::~FileTransfer() {
 
 FileTransfer::Result FileTransfer::CopyFileAt(TransferFolder& from, const std::string& name,
                                               TransferFolder& to, const std::string& targetName,
-                                              bool targetMayExist, Identity& sourceIdentity,
-                                              Identity& targetIdentity, bool& sourceMissing) {
+                                              bool targetMayExist, bool checked,
+                                              Identity& sourceIdentity, Identity& targetIdentity,
+                                              bool& sourceMissing) {
   // Never blocks: a FIFO put in place of the file is opened without waiting for a writer, and
   // refused below.
   FileDescriptor in(
@@ -218,9 +220,12 @@ FileTransfer::Result FileTransfer::CopyFileAt(TransferFolder& from, const std::s
   }
   FileDescriptor out(fd);
   if (!out.valid()) return Fail(errno);
-  bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer_);
+  std::int64_t copied = 0;
+  bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer_, &copied);
+  // A plain copy needs no status of its own: one call less per file.
   struct stat placedSt;
-  written = written && FinishCopy(out.get(), sourceSt, false, placedSt);
+  written = written && (checked ? FinishCopy(out.get(), sourceSt, false, placedSt)
+                                : FinishCopy(out.get(), sourceSt, copied, to.keptBits_));
   int error = written ? 0 : (errno != 0 ? errno : EIO);
   if (anonymous) {
     Result placed = Result::kFailed;
@@ -261,8 +266,10 @@ FileTransfer::Result FileTransfer::CopyFileAt(TransferFolder& from, const std::s
       return Fail(error);
     }
   }
-  sourceIdentity = IdentityOf(sourceSt);
-  targetIdentity = IdentityOf(placedSt);
+  if (checked) {
+    sourceIdentity = IdentityOf(sourceSt);
+    targetIdentity = IdentityOf(placedSt);
+  }
   return Result::kCopied;
 }
 
@@ -306,7 +313,7 @@ FileTransfer::Result FileTransfer::CopyLinkAt(TransferFolder& from, const std::s
 
 FileTransfer::Result FileTransfer::CopyEntry(TransferFolder& from, const std::string& name,
                                              TransferFolder& to, const std::string& targetName,
-                                             bool targetMayExist, bool knownFile,
+                                             bool targetMayExist, bool knownFile, bool checked,
                                              Identity& sourceIdentity, Identity& targetIdentity,
                                              bool& sourceMissing) {
   sourceMissing = false;
@@ -324,23 +331,23 @@ FileTransfer::Result FileTransfer::CopyEntry(TransferFolder& from, const std::st
     }
     if (!S_ISREG(sourceSt.st_mode)) return Fail(EINVAL);
   }
-  return CopyFileAt(from, name, to, targetName, targetMayExist, sourceIdentity, targetIdentity,
-                    sourceMissing);
+  return CopyFileAt(from, name, to, targetName, targetMayExist, checked, sourceIdentity,
+                    targetIdentity, sourceMissing);
 }
 
 FileTransfer::Result FileTransfer::CopyAnyCase(TransferFolder& from, std::string& name,
                                                TransferFolder& to, const std::string& targetName,
-                                               bool targetMayExist, bool knownFile,
+                                               bool targetMayExist, bool knownFile, bool checked,
                                                Identity& sourceIdentity, Identity& targetIdentity) {
   bool missing = false;
-  const Result copied = CopyEntry(from, name, to, targetName, targetMayExist, knownFile,
+  const Result copied = CopyEntry(from, name, to, targetName, targetMayExist, knownFile, checked,
                                   sourceIdentity, targetIdentity, missing);
   if (copied != Result::kFailed || !missing) return copied;
   // Not under the name as given: an entry that differs in case, if any.
   const std::string existing = from.ExistingName(name);
   if (existing.empty() || existing == name) return Fail(ENOENT);
   name = existing;
-  return CopyEntry(from, name, to, targetName, targetMayExist, false, sourceIdentity,
+  return CopyEntry(from, name, to, targetName, targetMayExist, false, checked, sourceIdentity,
                    targetIdentity, missing);
 }
 
@@ -377,7 +384,7 @@ FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to
     }
   }
   Pending copy;
-  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile,
+  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile, true,
                                     copy.sourceIdentity, copy.destinationIdentity);
   if (copied != Result::kCopied) return copied;
   to.Placed(target);
@@ -406,7 +413,7 @@ bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const std::str
   std::string name = hostName;
   Identity sourceIdentity;
   Identity targetIdentity;
-  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile,
+  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile, false,
                                     sourceIdentity, targetIdentity);
   if (copied != Result::kCopied) {
     if (copied == Result::kSameFile) lastError_ = EEXIST;

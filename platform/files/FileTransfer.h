@@ -73,6 +73,7 @@ class TransferFolder {
 
   std::string host_;
   int fd_ = -1;
+  mode_t keptBits_ = 0;  // permission bits known to survive a file's creation here
   mutable bool exists_ = false;
   bool created_ = false;  // made by this object: it held nothing when made
   bool scanned_ = false;
@@ -151,11 +152,12 @@ class FileTransfer {
   // looked up again. kSameFile when the target is the source itself; kFailed (and nothing
   // placed) on any failure, with `sourceMissing` telling whether the source was not found.
   Result CopyEntry(TransferFolder& from, const std::string& name, TransferFolder& to,
-                   const std::string& targetName, bool targetMayExist, bool knownFile,
+                   const std::string& targetName, bool targetMayExist, bool knownFile, bool checked,
                    Identity& sourceIdentity, Identity& targetIdentity, bool& sourceMissing);
+  // `checked`: the copy's identity is wanted (a move checks it before deleting the source).
   Result CopyFileAt(TransferFolder& from, const std::string& name, TransferFolder& to,
-                    const std::string& targetName, bool targetMayExist, Identity& sourceIdentity,
-                    Identity& targetIdentity, bool& sourceMissing);
+                    const std::string& targetName, bool targetMayExist, bool checked,
+                    Identity& sourceIdentity, Identity& targetIdentity, bool& sourceMissing);
   Result CopyLinkAt(TransferFolder& from, const std::string& name, const struct stat& sourceSt,
                     TransferFolder& to, const std::string& targetName, Identity& sourceIdentity,
                     Identity& targetIdentity);
@@ -163,7 +165,7 @@ class FileTransfer {
   // becomes the name found.
   Result CopyAnyCase(TransferFolder& from, std::string& name, TransferFolder& to,
                      const std::string& targetName, bool targetMayExist, bool knownFile,
-                     Identity& sourceIdentity, Identity& targetIdentity);
+                     bool checked, Identity& sourceIdentity, Identity& targetIdentity);
   Result Fail(int error) {
     lastError_ = error;
     return Result::kFailed;
