@@ -85,12 +85,20 @@ reference_move_once() {
   fi
 }
 
+# Reads the template of $1 files, so that both copies start from the page cache: a machine
+# that pages out what was not read for a while (DAMON) would otherwise make the first reader
+# of a run pay for the disk.
+warm_template() {
+  find "$BASE/template-$1" -type f -print0 | xargs -0 cat >/dev/null
+}
+
 textures_once() {
   local files="$1" home="$BASE/home" program="$BASE/Velumo"
   rm -rf "$home" && mkdir -p "$home" "$program" && cp "$FERRYMATE" "$program/"
   mkdir -p "$BASE/disc" && rm -rf "$BASE/disc/Textures" &&
     ln -s "$BASE/template-$files" "$BASE/disc/Textures"
   sync
+  warm_template "$files"
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     QUARVEL_DRIVES="D=$BASE/disc,cdrom" run_seconds "$program/ferrymate" TEXTURES
   local copied
@@ -101,6 +109,7 @@ textures_once() {
 reference_copy_once() {
   rm -rf "$BASE/copy"
   sync
+  warm_template "$1"
   run_seconds cp -r "$BASE/template-$1" "$BASE/copy"
 }
 
@@ -113,11 +122,17 @@ compare_slopes() {
   local runs="$BASE/runs-$RANDOM"
   mkdir -p "$runs"
   for size in "$SMALL" "$LARGE"; do
-    for _ in $(seq "$RUNS"); do
-      "$ours" "$size" "$@" >>"$runs/ours-$size"
-      echo >>"$runs/ours-$size"
-      "$reference" "$size" "$@" >>"$runs/reference-$size"
-      echo >>"$runs/reference-$size"
+    for run in $(seq "$RUNS"); do
+      # Each goes first in turn: what one run leaves behind (caches, writes still on their way
+      # to the disk) falls on both.
+      local order=(ours reference)
+      [ $((run % 2)) = 0 ] && order=(reference ours)
+      for who in "${order[@]}"; do
+        local how="$ours"
+        [ "$who" = reference ] && how="$reference"
+        "$how" "$size" "$@" >>"$runs/$who-$size"
+        echo >>"$runs/$who-$size"
+      done
     done
   done
   local column
