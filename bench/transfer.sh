@@ -9,6 +9,9 @@
 # the tool's slope for KITS on one file system and for TEXTURES, 1.2 x across file systems.
 # Then the start-up cost (process start to the first timer tick, less the timer's 200 ms) and
 # the peak memory of the large KITS run.
+# Ours and the tool's runs alternate, so that a change of load on a shared machine falls on both;
+# besides the wall-clock slope (the target), the slope of the CPU time (user + system, children
+# included) is printed, which the other processes of a loaded machine disturb much less.
 source "$(dirname "$0")/lib.sh"
 FERRYMATE="$BENCH_BUILD/ferrymate"
 [ -x "$FERRYMATE" ] || { echo "Build first (scripts/build): $FERRYMATE is missing" >&2; exit 1; }
@@ -47,14 +50,23 @@ fresh_tree() {
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-# KITS of $1 files with the home at $2; prints the seconds.
+# Wall-clock and CPU seconds (user + system, children included) of one run of "$@": "wall cpu".
+run_seconds() {
+  local start end
+  start=$(date +%s.%N)
+  /usr/bin/time -f "%U %S" -o "$BASE/cpu" "$@" >/dev/null 2>&1 || true
+  end=$(date +%s.%N)
+  tail -1 "$BASE/cpu" | awk -v a="$start" -v b="$end" '{printf "%.6f %.6f", b - a, $1 + $2}'
+}
+
+# KITS of $1 files with the home in the folder $2; prints the seconds.
 kits_once() {
-  local files="$1" home="$2" program="$BASE/Velumo"
+  local files="$1" home="$2/home" program="$BASE/Velumo"
   rm -rf "$home" && mkdir -p "$home" "$program" && cp "$FERRYMATE" "$program/"
   fresh_tree "$files" "$program/Gabarits"
   sync
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    wall_seconds "$program/ferrymate" KITS
+    run_seconds "$program/ferrymate" KITS
   local moved
   moved=$(find "$home/Public/Velumo" -type f | wc -l)
   [ "$moved" = "$files" ] || echo "KITS moved $moved of $files files" >&2
@@ -67,10 +79,17 @@ reference_move_once() {
   fresh_tree "$files" "$BASE/src"
   sync
   if [ "$how" = link ]; then
-    wall_seconds sh -c "cp -al '$BASE/src' '$parent/dst' && rm -rf '$BASE/src'"
+    run_seconds sh -c "cp -al '$BASE/src' '$parent/dst' && rm -rf '$BASE/src'"
   else
-    wall_seconds sh -c "cp -r '$BASE/src' '$parent/dst' && rm -rf '$BASE/src'"
+    run_seconds sh -c "cp -r '$BASE/src' '$parent/dst' && rm -rf '$BASE/src'"
   fi
+}
+
+# Reads the template of $1 files, so that both copies start from the page cache: a machine
+# that pages out what was not read for a while (DAMON) would otherwise make the first reader
+# of a run pay for the disk.
+warm_template() {
+  find "$BASE/template-$1" -type f -print0 | xargs -0 cat >/dev/null
 }
 
 textures_once() {
@@ -79,22 +98,59 @@ textures_once() {
   mkdir -p "$BASE/disc" && rm -rf "$BASE/disc/Textures" &&
     ln -s "$BASE/template-$files" "$BASE/disc/Textures"
   sync
+  warm_template "$files"
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    QUARVEL_DRIVES="D=$BASE/disc,cdrom" wall_seconds "$program/ferrymate" TEXTURES
+    QUARVEL_DRIVES="D=$BASE/disc,cdrom" run_seconds "$program/ferrymate" TEXTURES
+  local copied
+  copied=$(find "$home/Public/Velumo/Textures" -type f | wc -l)
+  [ "$copied" = "$files" ] || echo "TEXTURES copied $copied of $files files" >&2
 }
 
 reference_copy_once() {
   rm -rf "$BASE/copy"
   sync
-  wall_seconds cp -r "$BASE/template-$1" "$BASE/copy"
+  warm_template "$1"
+  run_seconds cp -r "$BASE/template-$1" "$BASE/copy"
 }
 
-# Median seconds of RUNS runs of "$@" (a function taking the file count first).
-timed() {
-  for _ in $(seq "$RUNS"); do "$@"; echo; done | median
+# One comparison: name, target, our run and the tool's run (functions taking the file count
+# first), then the arguments both take after it. RUNS runs of each at SMALL and at LARGE files,
+# ours and the tool's alternating; the slopes of the medians, wall-clock and CPU.
+compare_slopes() {
+  local name="$1" target="$2" ours="$3" reference="$4"
+  shift 4
+  local runs="$BASE/runs-$RANDOM"
+  mkdir -p "$runs"
+  for size in "$SMALL" "$LARGE"; do
+    for run in $(seq "$RUNS"); do
+      # Each goes first in turn: what one run leaves behind (caches, writes still on their way
+      # to the disk) falls on both.
+      local order=(ours reference)
+      [ $((run % 2)) = 0 ] && order=(reference ours)
+      for who in "${order[@]}"; do
+        local how="$ours"
+        [ "$who" = reference ] && how="$reference"
+        "$how" "$size" "$@" >>"$runs/$who-$size"
+        echo >>"$runs/$who-$size"
+      done
+    done
+  done
+  local column
+  for column in 1 2; do
+    local values=()
+    for file in ours-$SMALL ours-$LARGE reference-$SMALL reference-$LARGE; do
+      values+=("$(awk -v c="$column" 'NF {print $c}' "$runs/$file" | median)")
+    done
+    if [ "$column" = 1 ]; then
+      slopes "$name" "$target" "${values[@]}"
+    else
+      cpu_slopes "${values[@]}"
+    fi
+  done
 }
 
-# One comparison: name, target, then the two measures at SMALL and LARGE files each.
+# One comparison's slopes: name, target, then the four medians (ours and the tool's, each at
+# SMALL and LARGE files).
 slopes() {
   local name="$1" target="$2" ours_small="$3" ours_large="$4" ref_small="$5" ref_large="$6"
   awk -v n="$name" -v t="$target" -v os="$ours_small" -v ol="$ours_large" -v rs="$ref_small" \
@@ -105,28 +161,34 @@ slopes() {
     }'
 }
 
+# The same slopes of the CPU time, for information.
+cpu_slopes() {
+  awk -v os="$1" -v ol="$2" -v rs="$3" -v rl="$4" -v s="$SMALL" -v l="$LARGE" 'BEGIN {
+      o = (ol - os) / (l - s) * 1e6; r = (rl - rs) / (l - s) * 1e6
+      printf "%-34s CPU per file: ours %6.2f us  reference %6.2f us  ratio %5.2f\n", "", o, r, o / r
+    }'
+}
+
+# Median of RUNS runs of "$@" (a function printing one number).
+timed() {
+  for _ in $(seq "$RUNS"); do "$@"; echo; done | median
+}
+
+echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) processors)"
 echo "Preparing $SMALL and $LARGE files in $BASE"
 make_kits "$BASE/template-$SMALL" "$SMALL"
 make_kits "$BASE/template-$LARGE" "$LARGE"
 
-slopes "KITS, one file system" 1.05 \
-  "$(timed kits_once "$SMALL" "$BASE/home")" "$(timed kits_once "$LARGE" "$BASE/home")" \
-  "$(timed reference_move_once "$SMALL" "$BASE" link)" \
-  "$(timed reference_move_once "$LARGE" "$BASE" link)"
+compare_slopes "KITS, one file system" 1.05 kits_once reference_move_once "$BASE" link
 
 if [ -n "$OTHER" ]; then
-  slopes "KITS, across file systems" 1.2 \
-    "$(timed kits_once "$SMALL" "$OTHER/home")" "$(timed kits_once "$LARGE" "$OTHER/home")" \
-    "$(timed reference_move_once "$SMALL" "$OTHER" copy)" \
-    "$(timed reference_move_once "$LARGE" "$OTHER" copy)"
+  compare_slopes "KITS, across file systems" 1.2 kits_once reference_move_once "$OTHER" copy
   rm -rf "$OTHER/home" "$OTHER/dst"
 else
   echo "KITS across file systems: skipped (/dev/shm is not another file system)"
 fi
 
-slopes "TEXTURES" 1.05 \
-  "$(timed textures_once "$SMALL")" "$(timed textures_once "$LARGE")" \
-  "$(timed reference_copy_once "$SMALL")" "$(timed reference_copy_once "$LARGE")"
+compare_slopes "TEXTURES" 1.05 textures_once reference_copy_once
 
 # Start-up: from the program's execve to its first look at the kits folder, which the job
 # makes on the timer's first tick; the timer's own 200 ms taken off. strace stops the program

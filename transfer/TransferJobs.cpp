@@ -240,23 +240,36 @@ void TransferJobs::CopyTextureFolder(const AnsiString& source, const AnsiString&
 }
 
 void TransferJobs::CopyTree(const std::string& source, const std::string& destination,
-                            platform::FileTransfer& transfer, const WalkGuard& guard) {
+                            platform::FileTransfer& transfer, const WalkGuard& guard,
+                            bool unpublished) {
   // Every folder gets its destination folder, empty ones too.
-  platform::TransferFolder to = platform::TransferFolder::FromHostPath(destination);
-  if (!MayWrite(to, guard)) {
+  platform::TransferFolder to = platform::TransferFolder::FromHostPath(destination, unpublished);
+  // Inside a hidden folder of this run, made for this user alone, no link can lie on the way.
+  if (!unpublished && !MayWrite(to, guard)) {
     StayedBehind(source, kForeignLink);
     return;
   }
-  if (!to.Exists() && !to.Create()) {
-    StayedBehind(source, platform::ErrorText(errno));
-    return;
+  // A folder that is not there yet is filled under a hidden name and shown whole at the end:
+  // its files need no unnamed write each, and a crash leaves only a hidden folder, which the
+  // next run removes.
+  bool publish = false;
+  if (!to.Exists()) {
+    publish = !unpublished && to.CreateUnpublished();
+    if (publish) {
+      guard.Building(destination, to.hostPath());
+    } else if (!to.Create()) {
+      StayedBehind(source, platform::ErrorText(errno));
+      return;
+    }
   }
   platform::TransferFolder from = platform::TransferFolder::FromHostPath(source);
   platform::ForEachHostEntry(source, [&](const char* name, HostEntryKind kind) {
     progress_.StepDone();
     if (kind == HostEntryKind::kFolder) {
       const std::string folder = Join(source, name);
-      if (!guard.Excludes(folder)) CopyTree(folder, Join(destination, name), transfer, guard);
+      if (!guard.Excludes(folder)) {
+        CopyTree(folder, Join(to.hostPath(), name), transfer, guard, to.unpublished());
+      }
     } else {
       progress_.ShowItem(Utf8ToUnicode(name));
       progress_.FileHandled();
@@ -268,6 +281,13 @@ void TransferJobs::CopyTree(const std::string& source, const std::string& destin
     }
     return progress_.ContinueJob();
   });
+  if (publish && !to.Publish()) {
+    // Something took the folder's name meanwhile: the tree is copied into what is there now, as
+    // into any existing folder, and the hidden one goes.
+    const std::string built = to.hostPath();
+    CopyTree(source, destination, transfer, guard);
+    platform::DeleteHostTree(built, true);
+  }
 }
 
 void TransferJobs::MoveOldTextures() {

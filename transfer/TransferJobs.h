@@ -66,8 +66,9 @@ class TransferJobs {
   void MoveHostFolder(const std::string& source, const std::string& destination);
   void MoveTree(const std::string& source, const std::string& destination,
                 platform::FileTransfer& transfer, const WalkGuard& guard);
+  // `unpublished`: `destination` lies inside a hidden folder that is still being filled.
   void CopyTree(const std::string& source, const std::string& destination,
-                platform::FileTransfer& transfer, const WalkGuard& guard);
+                platform::FileTransfer& transfer, const WalkGuard& guard, bool unpublished = false);
   // True when the destination folder may be written: every link on its way from the shared
   // data folder (or from the top of its tree) belongs to the user or to root.
   bool MayWrite(const platform::TransferFolder& folder, const WalkGuard& guard) const;

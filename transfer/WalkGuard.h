@@ -33,6 +33,15 @@ class TransferJobs::WalkGuard {
     return KnowDestination() && device == destinationDevice_ && inode == destinationInode_;
   }
 
+  // The destination is being filled under the hidden name `building` until it gets its own: the
+  // walk must not enter that folder either (it keeps its identity when renamed).
+  void Building(const std::string& destination, const std::string& building) const {
+    if (destination == destination_) {
+      destinationKnown_ =
+          platform::HostFolderIdentity(building, destinationDevice_, destinationInode_);
+    }
+  }
+
   // The folder from which links on the way to a destination folder are checked: the shared
   // data folder when the destination lies inside it, else the destination's own top.
   const std::string& TrustRoot() const {

@@ -12,6 +12,7 @@
 
 #include "platform/core/CaseFolding.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/HostTree.h"
 #include "platform/files/Paths.h"
 #include "platform/files/internal/HostFiles.h"
 
@@ -47,6 +48,13 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+// A hidden folder of ours left by an interrupted build: only the user's own folders go.
+bool RemoveLeftoverBuild(int parentFd, const std::string& parent, const char* name) {
+  struct stat st;
+  return ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == ::geteuid() && DeleteHostTree(Join(parent, name), true);
+}
+
 }  // namespace
 
 TransferFolder::TransferFolder(const UnicodeString& folder) : host_(HostPath(folder)) {
@@ -54,9 +62,10 @@ TransferFolder::TransferFolder(const UnicodeString& folder) : host_(HostPath(fol
     host_.pop_back();
 }
 
-TransferFolder TransferFolder::FromHostPath(std::string hostPath) {
+TransferFolder TransferFolder::FromHostPath(std::string hostPath, bool unpublished) {
   TransferFolder folder;
   folder.host_ = std::move(hostPath);
+  folder.unpublished_ = unpublished;
   while (folder.host_.size() > 1 && folder.host_.back() == '/')
     folder.host_.pop_back();
   return folder;
@@ -69,6 +78,10 @@ TransferFolder::~TransferFolder() {
 TransferFolder::TransferFolder(TransferFolder&& other) noexcept
     : host_(std::move(other.host_)),
       fd_(std::exchange(other.fd_, -1)),
+      keptBits_(other.keptBits_),
+      unpublished_(other.unpublished_),
+      final_(std::move(other.final_)),
+      finalMode_(other.finalMode_),
       exists_(other.exists_),
       created_(other.created_),
       scanned_(other.scanned_),
@@ -101,6 +114,55 @@ bool TransferFolder::Create() {
   return Exists();
 }
 
+bool TransferFolder::CreateUnpublished() {
+  const std::size_t slash = host_.find_last_of('/');
+  struct stat st;
+  if (unpublished_ || slash == std::string::npos || slash + 1 == host_.size() ||
+      ::lstat(host_.c_str(), &st) == 0 || errno != ENOENT) {
+    return false;
+  }
+  TransferFolder parent = FromHostPath(slash == 0 ? "/" : host_.substr(0, slash));
+  if (!parent.Create() || parent.Fd() < 0) return false;
+  const std::string name = host_.substr(slash + 1);
+  const std::string leftover = "." + name + ".part-";
+  ForEachHostEntry(parent.host_, [&](const char* entry, HostEntryKind kind) {
+    if (kind == HostEntryKind::kFolder && IsTemporarySibling(entry) &&
+        std::string_view(entry).substr(0, leftover.size()) == leftover) {
+      RemoveLeftoverBuild(parent.fd_, parent.host_, entry);
+    }
+    return true;
+  });
+  std::string building = TemporarySibling(host_);
+  if (::mkdirat(parent.fd_, building.c_str() + slash + 1, 0777) != 0) return false;
+  // The permissions a folder made here gets; meanwhile nobody else may look in or plant
+  // anything inside.
+  if (::fstatat(parent.fd_, building.c_str() + slash + 1, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::chmod(building.c_str(), 0700) != 0) {
+    ::rmdir(building.c_str());
+    return false;
+  }
+  finalMode_ = st.st_mode & 07777;
+  final_ = std::move(host_);
+  host_ = std::move(building);
+  exists_ = created_ = unpublished_ = true;
+  return true;
+}
+
+bool TransferFolder::Publish() {
+  if (final_.empty()) return true;
+  if (::chmod(host_.c_str(), finalMode_) != 0 || !RenameHostNoReplace(host_, final_)) {
+    const int error = errno;
+    ::chmod(host_.c_str(), 0700);
+    errno = error;
+    return false;
+  }
+  host_ = std::move(final_);
+  final_.clear();
+  unpublished_ = false;
+  NoteHostEntryCreated(host_);
+  return true;
+}
+
 int TransferFolder::Fd() {
   if (fd_ < 0 && !host_.empty()) {
     fd_ = ::open(host_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -130,10 +192,11 @@ void TransferFolder::Scan() {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (IsTemporarySibling(name)) {
-      // An interrupted replacement of ours: never a file anybody asked for.
+      // An interrupted replacement or folder build of ours: never anything anybody asked for.
       struct stat st;
-      if (::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-          st.st_uid == user && ::unlinkat(fd_, entry->d_name, 0) == 0) {
+      if (::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == user &&
+          ((S_ISREG(st.st_mode) && ::unlinkat(fd_, entry->d_name, 0) == 0) ||
+           RemoveLeftoverBuild(fd_, host_, entry->d_name))) {
         continue;
       }
     }
@@ -172,8 +235,9 @@ FileTransfer::~FileTransfer() {
 
 FileTransfer::Result FileTransfer::CopyFileAt(TransferFolder& from, const std::string& name,
                                               TransferFolder& to, const std::string& targetName,
-                                              bool targetMayExist, Identity& sourceIdentity,
-                                              Identity& targetIdentity, bool& sourceMissing) {
+                                              bool targetMayExist, bool checked,
+                                              Identity& sourceIdentity, Identity& targetIdentity,
+                                              bool& sourceMissing) {
   // Never blocks: a FIFO put in place of the file is opened without waiting for a writer, and
   // refused below.
   FileDescriptor in(
@@ -207,22 +271,37 @@ FileTransfer::Result FileTransfer::CopyFileAt(TransferFolder& from, const std::s
   }
   // A new file is written as an unnamed file of the folder and given its name once complete,
   // so a crash leaves nothing behind; a replacement goes through a named temporary sibling.
+  // In a folder that nobody sees yet, a new file is written under its name directly.
   std::string temporary;
   int fd = -1;
-  if (!replacing) fd = OpenUnnamedFileIn(folder, CopiedPermissions(sourceSt));
-  const bool anonymous = fd >= 0;
-  if (!anonymous) {
+  if (!replacing && to.unpublished_) {
+    fd = ::openat(folder, targetName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  CopiedPermissions(sourceSt));
+  }
+  const bool direct = fd >= 0;
+  if (!replacing && !direct) fd = OpenUnnamedFileIn(folder, CopiedPermissions(sourceSt));
+  const bool anonymous = !direct && fd >= 0;
+  if (!anonymous && !direct) {
     temporary = TemporarySibling(targetName);
     fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   CopiedPermissions(sourceSt));
   }
   FileDescriptor out(fd);
   if (!out.valid()) return Fail(errno);
-  bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer_);
+  std::int64_t copied = 0;
+  bool written = CopyFileData(in.get(), out.get(), sourceSt.st_size, buffer_, &copied);
+  // A plain copy needs no status of its own: one call less per file.
   struct stat placedSt;
-  written = written && FinishCopy(out.get(), sourceSt, false, placedSt);
+  written = written && (checked ? FinishCopy(out.get(), sourceSt, false, placedSt)
+                                : FinishCopy(out.get(), sourceSt, copied, to.keptBits_));
   int error = written ? 0 : (errno != 0 ? errno : EIO);
-  if (anonymous) {
+  if (direct) {
+    if (written && !out.close()) error = errno, written = false;
+    if (!written) {
+      ::unlinkat(folder, targetName.c_str(), 0);
+      return Fail(error);
+    }
+  } else if (anonymous) {
     Result placed = Result::kFailed;
     if (written) {
       if (LinkUnnamedFileAt(out.get(), folder, targetName)) {
@@ -261,8 +340,10 @@ FileTransfer::Result FileTransfer::CopyFileAt(TransferFolder& from, const std::s
       return Fail(error);
     }
   }
-  sourceIdentity = IdentityOf(sourceSt);
-  targetIdentity = IdentityOf(placedSt);
+  if (checked) {
+    sourceIdentity = IdentityOf(sourceSt);
+    targetIdentity = IdentityOf(placedSt);
+  }
   return Result::kCopied;
 }
 
@@ -306,7 +387,7 @@ FileTransfer::Result FileTransfer::CopyLinkAt(TransferFolder& from, const std::s
 
 FileTransfer::Result FileTransfer::CopyEntry(TransferFolder& from, const std::string& name,
                                              TransferFolder& to, const std::string& targetName,
-                                             bool targetMayExist, bool knownFile,
+                                             bool targetMayExist, bool knownFile, bool checked,
                                              Identity& sourceIdentity, Identity& targetIdentity,
                                              bool& sourceMissing) {
   sourceMissing = false;
@@ -324,23 +405,23 @@ FileTransfer::Result FileTransfer::CopyEntry(TransferFolder& from, const std::st
     }
     if (!S_ISREG(sourceSt.st_mode)) return Fail(EINVAL);
   }
-  return CopyFileAt(from, name, to, targetName, targetMayExist, sourceIdentity, targetIdentity,
-                    sourceMissing);
+  return CopyFileAt(from, name, to, targetName, targetMayExist, checked, sourceIdentity,
+                    targetIdentity, sourceMissing);
 }
 
 FileTransfer::Result FileTransfer::CopyAnyCase(TransferFolder& from, std::string& name,
                                                TransferFolder& to, const std::string& targetName,
-                                               bool targetMayExist, bool knownFile,
+                                               bool targetMayExist, bool knownFile, bool checked,
                                                Identity& sourceIdentity, Identity& targetIdentity) {
   bool missing = false;
-  const Result copied = CopyEntry(from, name, to, targetName, targetMayExist, knownFile,
+  const Result copied = CopyEntry(from, name, to, targetName, targetMayExist, knownFile, checked,
                                   sourceIdentity, targetIdentity, missing);
   if (copied != Result::kFailed || !missing) return copied;
   // Not under the name as given: an entry that differs in case, if any.
   const std::string existing = from.ExistingName(name);
   if (existing.empty() || existing == name) return Fail(ENOENT);
   name = existing;
-  return CopyEntry(from, name, to, targetName, targetMayExist, false, sourceIdentity,
+  return CopyEntry(from, name, to, targetName, targetMayExist, false, checked, sourceIdentity,
                    targetIdentity, missing);
 }
 
@@ -377,7 +458,7 @@ FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to
     }
   }
   Pending copy;
-  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile,
+  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile, true,
                                     copy.sourceIdentity, copy.destinationIdentity);
   if (copied != Result::kCopied) return copied;
   to.Placed(target);
@@ -406,7 +487,7 @@ bool FileTransfer::Copy(TransferFolder& from, TransferFolder& to, const std::str
   std::string name = hostName;
   Identity sourceIdentity;
   Identity targetIdentity;
-  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile,
+  const Result copied = CopyAnyCase(from, name, to, target, targetMayExist, knownFile, false,
                                     sourceIdentity, targetIdentity);
   if (copied != Result::kCopied) {
     if (copied == Result::kSameFile) lastError_ = EEXIST;

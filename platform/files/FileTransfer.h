@@ -17,6 +17,11 @@
 // as a link (its target is never opened), and anything that is not a regular file or a link
 // (a FIFO, a device, a socket) is never opened. Reading a destination folder removes the
 // ".name.part-..." leftovers that an interrupted replacement left there.
+//
+// A folder that is not there yet can be filled under a hidden name and shown whole at the end
+// (`CreateUnpublished`, `Publish`): nobody sees its files before, so they are written under their
+// final names directly, and a crash leaves only a hidden ".name.part-..." folder, which the next
+// run removes.
 #pragma once
 
 #include <sys/stat.h>
@@ -37,8 +42,9 @@ namespace quarvel::platform {
 class TransferFolder {
  public:
   explicit TransferFolder(const UnicodeString& folder);
-  // A folder given by its host path, taken as it is (every byte kept).
-  static TransferFolder FromHostPath(std::string hostPath);
+  // A folder given by its host path, taken as it is (every byte kept). `unpublished`: the folder
+  // lies inside a folder made by CreateUnpublished and not yet published.
+  static TransferFolder FromHostPath(std::string hostPath, bool unpublished = false);
   ~TransferFolder();
   TransferFolder(TransferFolder&& other) noexcept;
   TransferFolder(const TransferFolder&) = delete;
@@ -52,6 +58,16 @@ class TransferFolder {
   bool Exists() const;
   // Creates the folder with every missing parent; true when it exists afterwards.
   bool Create();
+  // Creates the missing folder under a hidden temporary name beside its final one, readable by
+  // nobody else until published, after making its missing parents and removing what an
+  // interrupted build of the same folder left. `hostPath()` is then the hidden folder. False
+  // (nothing made) when anything at all already has the folder's name.
+  bool CreateUnpublished();
+  // Gives a folder made by CreateUnpublished its final name and permissions. It never replaces
+  // anything: false, with errno set, when an entry of that name appeared meanwhile.
+  bool Publish();
+  // True inside a folder made by CreateUnpublished until it is published.
+  bool unpublished() const { return unpublished_; }
 
  private:
   friend class FileTransfer;
@@ -73,6 +89,10 @@ class TransferFolder {
 
   std::string host_;
   int fd_ = -1;
+  mode_t keptBits_ = 0;  // permission bits known to survive a file's creation here
+  bool unpublished_ = false;
+  std::string final_;     // the final path of a folder made by CreateUnpublished
+  mode_t finalMode_ = 0;  // and the permissions it gets when published
   mutable bool exists_ = false;
   bool created_ = false;  // made by this object: it held nothing when made
   bool scanned_ = false;
@@ -151,11 +171,12 @@ class FileTransfer {
   // looked up again. kSameFile when the target is the source itself; kFailed (and nothing
   // placed) on any failure, with `sourceMissing` telling whether the source was not found.
   Result CopyEntry(TransferFolder& from, const std::string& name, TransferFolder& to,
-                   const std::string& targetName, bool targetMayExist, bool knownFile,
+                   const std::string& targetName, bool targetMayExist, bool knownFile, bool checked,
                    Identity& sourceIdentity, Identity& targetIdentity, bool& sourceMissing);
+  // `checked`: the copy's identity is wanted (a move checks it before deleting the source).
   Result CopyFileAt(TransferFolder& from, const std::string& name, TransferFolder& to,
-                    const std::string& targetName, bool targetMayExist, Identity& sourceIdentity,
-                    Identity& targetIdentity, bool& sourceMissing);
+                    const std::string& targetName, bool targetMayExist, bool checked,
+                    Identity& sourceIdentity, Identity& targetIdentity, bool& sourceMissing);
   Result CopyLinkAt(TransferFolder& from, const std::string& name, const struct stat& sourceSt,
                     TransferFolder& to, const std::string& targetName, Identity& sourceIdentity,
                     Identity& targetIdentity);
@@ -163,7 +184,7 @@ class FileTransfer {
   // becomes the name found.
   Result CopyAnyCase(TransferFolder& from, std::string& name, TransferFolder& to,
                      const std::string& targetName, bool targetMayExist, bool knownFile,
-                     Identity& sourceIdentity, Identity& targetIdentity);
+                     bool checked, Identity& sourceIdentity, Identity& targetIdentity);
   Result Fail(int error) {
     lastError_ = error;
     return Result::kFailed;

@@ -21,14 +21,17 @@ std::string TemporarySibling(const std::string& target) {
   return folder + "." + name + ".part-" + suffix;
 }
 
-bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>& buffer) {
-  std::int64_t total = 0;
+bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>& buffer,
+                  std::int64_t* copied) {
+  std::int64_t discard = 0;
+  std::int64_t& total = copied != nullptr ? *copied : discard;
+  total = 0;
   bool kernelCopy = true;
   while (kernelCopy) {
-    const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-    if (copied == 0) return true;
-    if (copied > 0) {
-      total += copied;
+    const ssize_t done = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+    if (done == 0) return true;
+    if (done > 0) {
+      total += done;
       if (total == expectedSize) return true;
       continue;
     }
@@ -55,6 +58,7 @@ bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>
       }
       done += put;
     }
+    total += got;
   }
 }
 
@@ -110,6 +114,20 @@ bool FinishCopy(int out, const struct stat& sourceSt, bool syncData, struct stat
          placed.st_size == sourceSt.st_size &&
          ((placed.st_mode & 07777) == mode || ::fchmod(out, mode) == 0) &&
          (!syncData || ::fdatasync(out) == 0);
+}
+
+bool FinishCopy(int out, const struct stat& sourceSt, std::int64_t copied, mode_t& keptBits) {
+  const timespec times[2] = {{0, UTIME_OMIT}, sourceSt.st_mtim};
+  if (copied != sourceSt.st_size || ::futimens(out, times) != 0) return false;
+  const mode_t mode = CopiedPermissions(sourceSt);
+  if ((mode & ~keptBits) == 0) return true;
+  struct stat placed;
+  if (::fstat(out, &placed) != 0) return false;
+  if ((placed.st_mode & 07777) == mode) {
+    keptBits |= mode;
+    return true;
+  }
+  return ::fchmod(out, mode) == 0;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

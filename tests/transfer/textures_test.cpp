@@ -1,5 +1,7 @@
 // "TEXTURES" and "OLDTEXTURES" as real processes: CD/DVD drives made of temporary folders, a
 // fixed drive that must be ignored, and the old texture tree moved into its versioned folder.
+#include <sys/stat.h>
+
 #include "tests/transfer/TransferFixture.h"
 
 namespace {
@@ -36,6 +38,26 @@ TEST_F(TexturesTest, EveryDiscIsCopiedInDriveOrderAndFixedDrivesAreIgnored) {
   // The discs are left untouched.
   EXPECT_EQ(Tree(root() + "/discD"), discD);
   EXPECT_EQ(Tree(root() + "/discE"), discE);
+}
+
+TEST_F(TexturesTest, ANewFolderAppearsWholeAndWhatAnInterruptedRunLeftIsRemoved) {
+  // A run killed while filling the new "Textures" folder leaves only its hidden build folder;
+  // a hidden folder of another name is somebody else's.
+  Put(Shared(), {{".Textures.part-0123456789abcdef/bois/chene.jpg", "half"},
+                 {".Textures.part-theirs/x.jpg", "theirs"}});
+  Put(root() + "/discD", {{"Textures/bois/chene.jpg", "chene"}, {"Textures/vide/", ""}});
+  const auto result = Run({"TEXTURES"}, {{"QUARVEL_DRIVES", "D=" + root() + "/discD,cdrom"}});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(Tree(Shared()), (Files{{".Textures.part-theirs/x.jpg", "theirs"},
+                                   {"Textures/bois/chene.jpg", "chene"},
+                                   {"Textures/vide/", ""}}));
+  // Published with the permissions of any folder made there, not those it was built with.
+  struct stat made;
+  struct stat inside;
+  ASSERT_EQ(::stat((Shared() + "/Textures").c_str(), &made), 0);
+  ASSERT_EQ(::stat((Shared() + "/Textures/vide").c_str(), &inside), 0);
+  EXPECT_EQ(made.st_mode & 07777, inside.st_mode & 07777);
+  EXPECT_NE(made.st_mode & 0077, 0u);
 }
 
 TEST_F(TexturesTest, OldTexturesMoveIntoTheVersionedFolder) {

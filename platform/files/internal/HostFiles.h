@@ -45,8 +45,9 @@ std::string TemporarySibling(const std::string& target);
 // Copies the bytes of `from` to `to` from their current offsets: through the kernel where it
 // can, else by reads and writes through `buffer` (grown on first need). A file that reaches
 // `expectedSize` bytes (when not negative) needs no further call to meet its end. False on a
-// read or write error.
-bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>& buffer);
+// read or write error. `copied`, when given, receives the number of bytes copied.
+bool CopyFileData(int from, int to, std::int64_t expectedSize, std::vector<char>& buffer,
+                  std::int64_t* copied = nullptr);
 
 // True when unnamed files can be given a name later (through their /proc link).
 bool CanNameUnnamedFiles();
@@ -69,5 +70,11 @@ bool LinkUnnamedFileAt(int fd, int folderFd, const std::string& name);
 // Windows' CopyFile keeps them), a check that it holds the source's whole size, and with
 // `syncData` its data flushed to the disk. `placed` receives the copy's status.
 bool FinishCopy(int out, const struct stat& sourceSt, bool syncData, struct stat& placed);
+
+// The same without the copy's status, for copies nobody checks later: the size check is made on
+// the `copied` byte count, and the permissions are looked at only when they may differ from the
+// source's. `keptBits` holds the permission bits known to survive a file's creation in the
+// destination folder (the umask or a default ACL may take some away); it learns from each copy.
+bool FinishCopy(int out, const struct stat& sourceSt, std::int64_t copied, mode_t& keptBits);
 
 }  // namespace quarvel::platform

@@ -64,6 +64,59 @@ TEST_F(FileTransferTest, RenameMovesAndCopyDeletesTheSourceOnlyAtFlush) {
   EXPECT_EQ(Names(dst()), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
+TEST_F(FileTransferTest, UnpublishedFolderIsHiddenUntilPublishedAndNeverReplacesAnything) {
+  WriteFile(src() + "/a.png", "alpha");
+  WriteFile(src() + "/A.PNG", "ALPHA");
+  MakeDirs(dst() + "/.new.part-0123456789abcdef/sub");  // an earlier build, interrupted
+  WriteFile(dst() + "/.new.part-0123456789abcdef/sub/half.png", "half");
+  auto from = Folder(src());
+  auto to = TransferFolder::FromHostPath(dst() + "/new");
+  ASSERT_TRUE(to.CreateUnpublished());
+  EXPECT_TRUE(to.unpublished());
+  const std::string hidden = to.hostPath();
+  EXPECT_EQ(hidden.rfind(dst() + "/.new.part-", 0), 0u) << hidden;
+  EXPECT_EQ(Names(dst()), std::vector<std::string>{hidden.substr(dst().size() + 1)});
+  struct stat st;
+  ASSERT_EQ(::stat(hidden.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);  // nobody else looks in meanwhile
+
+  FileTransfer transfer;
+  EXPECT_TRUE(transfer.Copy(from, to, std::string("a.png")));
+  // A second name that differs only in case replaces the first, as anywhere else.
+  EXPECT_TRUE(transfer.Copy(from, to, std::string("A.PNG")));
+  auto sub = TransferFolder::FromHostPath(hidden + "/sub", true);
+  ASSERT_TRUE(sub.Create());
+  EXPECT_TRUE(transfer.Copy(from, sub, std::string("a.png")));
+  ASSERT_TRUE(to.Publish());
+  EXPECT_FALSE(to.unpublished());
+  EXPECT_EQ(to.hostPath(), dst() + "/new");
+  EXPECT_EQ(Names(dst()), std::vector<std::string>{"new"});
+  EXPECT_EQ(Names(dst() + "/new"), (std::vector<std::string>{"a.png", "sub"}));
+  EXPECT_EQ(ReadFile(dst() + "/new/a.png"), "ALPHA");
+  EXPECT_EQ(ReadFile(dst() + "/new/sub/a.png"), "alpha");
+  struct stat published;
+  struct stat made;
+  ASSERT_EQ(::stat((dst() + "/new").c_str(), &published), 0);
+  ASSERT_EQ(::stat((dst() + "/new/sub").c_str(), &made), 0);
+  EXPECT_EQ(published.st_mode & 07777, made.st_mode & 07777);
+
+  // Anything that already has the name, a file or a dangling link too, is never built over.
+  WriteFile(dst() + "/file", "x");
+  ASSERT_EQ(::symlink("nowhere", (dst() + "/link").c_str()), 0);
+  for (const char* taken : {"new", "file", "link"}) {
+    auto again = TransferFolder::FromHostPath(dst() + "/" + taken);
+    EXPECT_FALSE(again.CreateUnpublished()) << taken;
+  }
+  // A folder that takes the name meanwhile is kept, and so is the hidden one, for the caller.
+  auto late = TransferFolder::FromHostPath(dst() + "/late");
+  ASSERT_TRUE(late.CreateUnpublished());
+  MakeDirs(dst() + "/late");
+  EXPECT_FALSE(late.Publish());
+  EXPECT_TRUE(late.unpublished());
+  EXPECT_TRUE(HostExists(late.hostPath()));
+  EXPECT_TRUE(fs::is_empty(dst() + "/late"));
+}
+
 TEST_F(FileTransferTest, ExistingDestinationIsReplacedByACopyAndKeepsItsCase) {
   WriteFile(src() + "/photo.png", "new");
   WriteFile(dst() + "/PHOTO.PNG", "old");
