@@ -6,6 +6,7 @@
 # transfer. Names in Greek and Japanese, and names that are no UTF-8, are part of the tree.
 #   crash_kits.sh FERRYMATE [RUNS] [FILES]
 set -euo pipefail
+source "$(dirname "$0")/crash_runs.sh"
 FERRYMATE="${1:?path of ferrymate}"
 RUNS="${2:-10}"
 FILES="${3:-5000}"
@@ -113,24 +114,13 @@ reset_when_done() {
   esac
 }
 
-# One whole run first: kills then land between 35% and 95% of its length, past the start-up.
-start=$(date +%s.%N)
-"$PROGRAM/ferrymate" KITS >/dev/null 2>&1
-length=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')
+time_whole_run KITS
 summary="$(verify)" || { echo "whole run: $summary"; exit 1; }
 reset_when_done "$summary"
 
-kills=0
+KILLS=0
 for run in $(seq "$RUNS"); do
-  "$PROGRAM/ferrymate" KITS >/dev/null 2>&1 &
-  pid=$!
-  sleep "$(awk -v r="$RANDOM" -v t="$length" 'BEGIN { printf "%.3f", t * (0.35 + (r % 600) / 1000.0) }')"
-  # Only a kill that meets the program still at work counts (a finished one is a zombie).
-  state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)"
-  if [ -n "$state" ] && [ "$state" != "Z" ] && kill -9 "$pid" 2>/dev/null; then
-    kills=$((kills + 1))
-  fi
-  wait "$pid" 2>/dev/null || true
+  run_and_kill KITS
   summary="$(verify)" || { echo "run $run: $summary"; exit 1; }
   echo "run $run: $summary"
   reset_when_done "$summary"
@@ -143,4 +133,4 @@ case "$summary" in
   "$files at the destination, 0 at the source, 0 lost"*) ;;
   *) echo "FAIL: the last run did not finish the transfer"; exit 1 ;;
 esac
-echo "crash test $ACROSS: $kills kills survived, $files files checked after each of $RUNS runs"
+echo "crash test $ACROSS: $KILLS kills survived, $files files checked after each of $RUNS runs"

@@ -7,6 +7,7 @@
 # hidden behind. Names in Greek and Japanese, and names that are no UTF-8, are part of the tree.
 #   crash_textures.sh FERRYMATE [RUNS] [FILES]
 set -euo pipefail
+source "$(dirname "$0")/crash_runs.sh"
 FERRYMATE="${1:?path of ferrymate}"
 RUNS="${2:-10}"
 FILES="${3:-5000}"
@@ -79,13 +80,10 @@ sys.exit(1 if failed else 0)
 PY
 }
 
-# One whole run first: kills then land between 35% and 95% of its length, past the start-up.
-start=$(date +%s.%N)
-"$PROGRAM/ferrymate" TEXTURES >/dev/null 2>&1
-length=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')
+time_whole_run TEXTURES
 summary="$(verify all)" || { echo "whole run: $summary"; exit 1; }
 
-kills=0
+KILLS=0
 for run in $(seq "$RUNS"); do
   # Odd runs build a new folder, even ones replace the files of a whole one.
   if [ $((run % 2)) = 1 ]; then
@@ -93,15 +91,7 @@ for run in $(seq "$RUNS"); do
   elif [ ! -d "$SHARED/Textures" ]; then
     cp -r "$WORK/disc/Textures" "$SHARED/Textures"
   fi
-  "$PROGRAM/ferrymate" TEXTURES >/dev/null 2>&1 &
-  pid=$!
-  sleep "$(awk -v r="$RANDOM" -v t="$length" 'BEGIN { printf "%.3f", t * (0.35 + (r % 600) / 1000.0) }')"
-  # Only a kill that meets the program still at work counts (a finished one is a zombie).
-  state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)"
-  if [ -n "$state" ] && [ "$state" != "Z" ] && kill -9 "$pid" 2>/dev/null; then
-    kills=$((kills + 1))
-  fi
-  wait "$pid" 2>/dev/null || true
+  run_and_kill TEXTURES
   summary="$(verify some)" || { echo "run $run: $summary"; exit 1; }
   echo "run $run: $summary"
 done
@@ -109,4 +99,4 @@ rm -rf "$SHARED/Textures"
 "$PROGRAM/ferrymate" TEXTURES >/dev/null 2>&1
 summary="$(verify all)" || { echo "FAIL: the last run: $summary"; exit 1; }
 echo "final run: $summary"
-echo "crash test of TEXTURES: $kills kills survived, $(wc -l <"$WORK/manifest") files checked"
+echo "crash test of TEXTURES: $KILLS kills survived, $(wc -l <"$WORK/manifest") files checked"
