@@ -26,12 +26,7 @@ cleanup() { rm -rf "$WORK" "$HOME_DIR"; }
 trap cleanup EXIT
 
 PROGRAM="$WORK/Velumo"
-mkdir -p "$PROGRAM"
-cp "$FERRYMATE" "$PROGRAM/ferrymate"
-export HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" XDG_DATA_HOME="$HOME_DIR/.local/share"
-export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-SHARED="$HOME_DIR/Public/Velumo"
+start_session "$HOME_DIR"
 
 # Kits of 50 files in subfolders, sizes from a few bytes to 200 KiB, some kit and file names in
 # Greek, Japanese or bytes that are no UTF-8, and links in every kit (one to a folder outside,

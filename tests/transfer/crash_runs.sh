@@ -1,5 +1,17 @@
-# Shared by the crash tests (sourced): a whole run timed, and runs killed with SIGKILL at a
-# random moment of that length. Both run "$PROGRAM/ferrymate" with the keyword given.
+# Shared by the crash tests (sourced): a private session for a copy of the program, a whole
+# run timed, and runs killed with SIGKILL at a random moment of that length. The runs start
+# "$PROGRAM/ferrymate" with the keyword given.
+
+# Copies $FERRYMATE into $PROGRAM and gives it a session of its own under $WORK whose home is
+# $1; sets SHARED to the shared data folder.
+start_session() {
+  mkdir -p "$PROGRAM" "$1"
+  cp "$FERRYMATE" "$PROGRAM/ferrymate"
+  export HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share"
+  export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  SHARED="$1/Public/Velumo"
+}
 
 # Runs the job to its end and sets RUN_LENGTH to its length in seconds.
 time_whole_run() {

@@ -15,13 +15,9 @@ FILES="${3:-5000}"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quarvel-crash-textures-XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 PROGRAM="$WORK/Velumo"
-mkdir -p "$PROGRAM" "$WORK/home" "$WORK/disc"
-cp "$FERRYMATE" "$PROGRAM/ferrymate"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
-export XDG_DATA_HOME="$WORK/home/.local/share" QUARVEL_DRIVES="D=$WORK/disc,cdrom"
-export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-SHARED="$HOME/Public/Velumo"
+mkdir -p "$WORK/disc"
+start_session "$WORK/home"
+export QUARVEL_DRIVES="D=$WORK/disc,cdrom"
 
 # Folders of 50 files, sizes from a few bytes to 200 KiB; a manifest of digests, paths in hex.
 python3 - "$WORK/disc/Textures" "$FILES" "$WORK/manifest" <<'PY'
