@@ -78,6 +78,7 @@ TransferFolder::~TransferFolder() {
 TransferFolder::TransferFolder(TransferFolder&& other) noexcept
     : host_(std::move(other.host_)),
       fd_(std::exchange(other.fd_, -1)),
+      device_(other.device_),
       keptBits_(other.keptBits_),
       unpublished_(other.unpublished_),
       final_(std::move(other.final_)),
@@ -166,8 +167,14 @@ bool TransferFolder::Publish() {
 int TransferFolder::Fd() {
   if (fd_ < 0 && !host_.empty()) {
     fd_ = ::open(host_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) device_ = st.st_dev;
   }
   return fd_;
+}
+
+bool TransferFolder::OnOtherFileSystem(TransferFolder& other) {
+  return Fd() >= 0 && other.Fd() >= 0 && device_ != other.device_;
 }
 
 std::string TransferFolder::PathOf(const std::string& name) const {
@@ -434,7 +441,8 @@ FileTransfer::Result FileTransfer::Move(TransferFolder& from, TransferFolder& to
   std::string name = hostName;
   if (from.Fd() < 0 || to.Fd() < 0) return Fail(errno);
   // The name as enumerated is the usual case: the rename is tried on it before any lookup.
-  if (tryRename) {
+  // Between two file systems it can only fail.
+  if (tryRename && !from.OnOtherFileSystem(to)) {
     int renamed = ::renameat2(from.Fd(), name.c_str(), to.Fd(), target.c_str(), RENAME_NOREPLACE);
     if (renamed != 0 && errno == ENOENT) {
       const std::string existing = from.ExistingName(name);

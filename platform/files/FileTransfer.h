@@ -75,6 +75,8 @@ class TransferFolder {
   // The folder, opened once: its files are then reached by name alone, without walking the
   // whole path again. -1 (errno set) when it cannot be opened.
   int Fd();
+  // True when both folders are open and lie on different file systems.
+  bool OnOtherFileSystem(TransferFolder& other);
   // Name of an existing entry of the folder (exact, else a variant in case); empty when there
   // is none.
   std::string ExistingName(const std::string& name);
@@ -89,6 +91,7 @@ class TransferFolder {
 
   std::string host_;
   int fd_ = -1;
+  dev_t device_ = 0;     // the file system of the open folder
   mode_t keptBits_ = 0;  // permission bits known to survive a file's creation here
   bool unpublished_ = false;
   std::string final_;     // the final path of a folder made by CreateUnpublished
