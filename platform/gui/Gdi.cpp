@@ -17,6 +17,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/internal/GdiPrivate.h"
@@ -444,14 +445,27 @@ void Stroke(DeviceContext& dc, QPainter& painter, const std::function<void()>& d
   draw();
 }
 
+// Gives a device context's setting a new value and answers the old one; `failure` for a handle
+// that is no device context.
+template <typename T>
+T ExchangeSetting(HDC handle, T DeviceContext::*setting, T value, T failure) {
+  DeviceContext* dc = FindDC(handle);
+  return dc == nullptr ? failure : std::exchange(dc->*setting, value);
+}
+
 }  // namespace quarvel::platform
 
 using quarvel::platform::DeviceContext;
+using quarvel::platform::ExchangeSetting;
 using quarvel::platform::FindDC;
 using quarvel::platform::FindObject;
 using quarvel::platform::GdiKind;
 using quarvel::platform::GdiObject;
 using quarvel::platform::PainterFor;
+
+namespace {
+constexpr COLORREF kInvalidColour = 0xFFFFFFFF;  // CLR_INVALID
+}  // namespace
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   const int kind = style & static_cast<int>(PS_STYLE_MASK);
@@ -567,12 +581,8 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
 }
 
 int SetROP2(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr) return 0;
   if (mode != R2_COPYPEN && mode != R2_XORPEN && mode != R2_NOTXORPEN && mode != R2_NOT) return 0;
-  const int previous = dc->rop2;
-  dc->rop2 = mode;
-  return previous;
+  return ExchangeSetting(handle, &DeviceContext::rop2, mode, 0);
 }
 
 int GetROP2(HDC handle) {
@@ -581,32 +591,21 @@ int GetROP2(HDC handle) {
 }
 
 COLORREF SetTextColor(HDC handle, COLORREF color) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr) return 0xFFFFFFFF;  // CLR_INVALID
-  const COLORREF previous = dc->textColor;
-  dc->textColor = color & 0xFFFFFF;
-  return previous;
+  return ExchangeSetting(handle, &DeviceContext::textColor, color & 0xFFFFFF, kInvalidColour);
 }
 
 COLORREF GetTextColor(HDC handle) {
   const DeviceContext* dc = FindDC(handle);
-  return dc == nullptr ? 0xFFFFFFFF : dc->textColor;
+  return dc == nullptr ? kInvalidColour : dc->textColor;
 }
 
 COLORREF SetBkColor(HDC handle, COLORREF color) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr) return 0xFFFFFFFF;
-  const COLORREF previous = dc->bkColor;
-  dc->bkColor = color & 0xFFFFFF;
-  return previous;
+  return ExchangeSetting(handle, &DeviceContext::bkColor, color & 0xFFFFFF, kInvalidColour);
 }
 
 int SetBkMode(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc == nullptr || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
-  const int previous = dc->bkMode;
-  dc->bkMode = mode;
-  return previous;
+  if (mode != OPAQUE && mode != TRANSPARENT) return 0;
+  return ExchangeSetting(handle, &DeviceContext::bkMode, mode, 0);
 }
 
 int GetDeviceCaps(HDC handle, int index) {
