@@ -211,4 +211,14 @@ bool ToBgr(const Dib& source, Dib& out) {
   return ToColourDepth(source, 24, out);
 }
 
+const Dib* AsIsOrBgr(const Dib& dib, bool asIs, Dib& scratch) {
+  if (asIs) return &dib;
+  return ToBgr(dib, scratch) ? &scratch : nullptr;
+}
+
+const Dib* AtLeast8Bits(const Dib& dib, Dib& scratch) {
+  if (dib.Depth() >= 8) return &dib;
+  return ToPalette8(dib, 256, 0, scratch) ? &scratch : nullptr;
+}
+
 }  // namespace quarvel::imaging

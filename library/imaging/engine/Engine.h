@@ -382,5 +382,11 @@ void ForRowRanges(int count, bool split, const std::function<void(int, int)>& wo
 bool ConvolveScaled(const Dib& source, const RECT& area, int width, int height, Dib& out);
 // A palette picture of at most 256 colours made from any depth (used by the GIF writer).
 bool ToPalette8(const Dib& source, int colours, long flags, Dib& out);
+// What an encoder writes: `dib` itself when `asIs`, else its 24-bit copy made in `scratch`.
+// Null when the copy fails.
+const Dib* AsIsOrBgr(const Dib& dib, bool asIs, Dib& scratch);
+// `dib` itself from 8 bits up, else its 8-bit palette copy made in `scratch`; null when that
+// fails.
+const Dib* AtLeast8Bits(const Dib& dib, Dib& scratch);
 
 }  // namespace quarvel::imaging

@@ -163,11 +163,8 @@ bool ReadJp2(const Bytes& data, Page& page) {
 bool WriteJp2(const Dib& dib, const WriteSettings& settings, Bytes& out) {
   if (!dib.Valid() || !settings.jp2Srgb) return false;
   Dib converted;
-  const Dib* source = &dib;
-  if (dib.Depth() != 24 && dib.Depth() != 32) {
-    if (!ToBgr(dib, converted)) return false;
-    source = &converted;
-  }
+  const Dib* source = AsIsOrBgr(dib, dib.Depth() == 24 || dib.Depth() == 32, converted);
+  if (source == nullptr) return false;
   const int count = source->Depth() / 8;
   opj_image_cmptparm_t parameters[4];
   std::memset(parameters, 0, sizeof parameters);

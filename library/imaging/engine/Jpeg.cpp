@@ -213,11 +213,8 @@ bool WriteJpeg(const Dib& dib, const WriteSettings& settings, Bytes& out) {
     return false;
   }
   Dib converted;
-  const Dib* source = &dib;
-  if (!IsGreyRamp(dib) && dib.Depth() != 24) {
-    if (!ToBgr(dib, converted)) return false;
-    source = &converted;
-  }
+  const Dib* source = AsIsOrBgr(dib, IsGreyRamp(dib) || dib.Depth() == 24, converted);
+  if (source == nullptr) return false;
   jpeg_compress_struct info{};
   ErrorManager errors{};
   UseErrors(errors);

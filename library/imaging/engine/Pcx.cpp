@@ -174,11 +174,8 @@ class PcxRows final : public RowEncoder {
 bool WritePcx(const Dib& dib, Bytes& out) {
   if (!dib.Valid()) return false;
   Dib converted;
-  const Dib* source = &dib;
-  if (dib.Depth() < 8) {
-    if (!ToPalette8(dib, 256, 0, converted)) return false;
-    source = &converted;
-  }
+  const Dib* source = AtLeast8Bits(dib, converted);
+  if (source == nullptr) return false;
   if (!Writable(*source)) return false;
   PutHeader(*source, out);
   std::vector<std::uint8_t> line(BytesPerLine(*source), 0);

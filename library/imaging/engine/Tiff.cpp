@@ -276,11 +276,8 @@ bool WriteLine(TIFF* tiff, const std::uint8_t* row, int y, std::uint16_t samples
 
 bool WriteDirectory(TIFF* tiff, const Dib& dib, const WriteSettings& settings) {
   Dib converted;
-  const Dib* source = &dib;
-  if (dib.Depth() < 8) {
-    if (!ToPalette8(dib, 256, 0, converted)) return false;
-    source = &converted;
-  }
+  const Dib* source = AtLeast8Bits(dib, converted);
+  if (source == nullptr) return false;
   SetFields(tiff, source, settings);
   const std::uint16_t samples = SamplesFor(source->Depth());
   std::vector<std::uint8_t> line(source->Stride());

@@ -28,11 +28,8 @@ bool WriteWebp(const Dib& dib, const WriteSettings& settings, Bytes& out) {
     return false;
   }
   Dib converted;
-  const Dib* source = &dib;
-  if (dib.Depth() != 24 && dib.Depth() != 32) {
-    if (!ToBgr(dib, converted)) return false;
-    source = &converted;
-  }
+  const Dib* source = AsIsOrBgr(dib, dib.Depth() == 24 || dib.Depth() == 32, converted);
+  if (source == nullptr) return false;
   const auto stride = static_cast<int>(source->Stride());
   std::uint8_t* encoded = nullptr;
   std::size_t size = 0;
