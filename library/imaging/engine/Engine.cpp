@@ -461,13 +461,19 @@ bool Streams(Format format) {
 // An APPEND page starts from a copy of the existing TIFF; false when that file cannot be read
 // or is not a TIFF.
 bool CopyPagesToAddTo(Writer& writer) {
-  codec::Bytes previous;
-  if (!ReadWholeFile(writer.hostPath, previous) ||
-      DetectFormat(previous.data(), previous.size()) != Format::Tiff) {
-    return false;
+  std::ifstream in(writer.hostPath, std::ios::binary);
+  std::vector<char> chunk(std::size_t{1} << 16);
+  bool first = true;
+  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    const auto count = static_cast<std::size_t>(in.gcount());
+    if (first &&
+        DetectFormat(reinterpret_cast<const std::uint8_t*>(chunk.data()), count) != Format::Tiff) {
+      return false;
+    }
+    first = false;
+    if (std::fwrite(chunk.data(), 1, count, writer.part.file) != count) return false;
   }
-  return std::fwrite(previous.data(), 1, previous.size(), writer.part.file) == previous.size() &&
-         ::fseeko(writer.part.file, 0, SEEK_SET) == 0;
+  return !first && !in.bad() && ::fseeko(writer.part.file, 0, SEEK_SET) == 0;
 }
 
 // Writes the file's start into the writer's open file.
@@ -596,16 +602,39 @@ int CloseFileWriter(WriterHandle writer, void*) {
 
 namespace {
 
-// Completes a streamed memory writer's file and reads it back.
-bool FinishInMemory(Writer& writer, codec::Bytes& out) {
-  if (!writer.rows->Finish()) return false;
+// The block a memory writer hands over, which the caller frees with FreeMemory.
+using Block = std::unique_ptr<void, decltype(&std::free)>;
+
+// A block of `size` bytes (a size the caller's 32-bit count holds); null when it cannot be had.
+Block NewBlock(std::size_t size) {
+  return Block(size > 0 && size <= 0xFFFFFFFFu ? std::malloc(size) : nullptr, &std::free);
+}
+
+// Completes a streamed memory writer's file and reads it back into a block.
+Block FinishInMemory(Writer& writer, std::size_t& size) {
+  Block none(nullptr, &std::free);
+  if (!writer.rows->Finish()) return none;
   writer.rows.reset();
   std::FILE* const file = writer.part.file;
-  if (std::fflush(file) != 0 || ::fseeko(file, 0, SEEK_END) != 0) return false;
-  const off_t size = ::ftello(file);
-  if (size < 0 || size > kMaxPixelBytes || ::fseeko(file, 0, SEEK_SET) != 0) return false;
-  out.resize(static_cast<std::size_t>(size));
-  return std::fread(out.data(), 1, out.size(), file) == out.size();
+  if (std::fflush(file) != 0 || ::fseeko(file, 0, SEEK_END) != 0) return none;
+  const off_t length = ::ftello(file);
+  if (length < 0 || ::fseeko(file, 0, SEEK_SET) != 0) return none;
+  size = static_cast<std::size_t>(length);
+  Block block = NewBlock(size);
+  if (block == nullptr || std::fread(block.get(), 1, size, file) != size) return none;
+  return block;
+}
+
+// Encodes a collecting memory writer's picture into a block.
+Block EncodeInMemory(const Writer& writer, std::size_t& size) {
+  codec::Bytes out;
+  if (!EncodeWith(writer.dib, writer.format, writer.settings, {}, out)) {
+    return Block(nullptr, &std::free);
+  }
+  size = out.size();
+  Block block = NewBlock(size);
+  if (block != nullptr) std::memcpy(block.get(), out.data(), size);
+  return block;
 }
 
 }  // namespace
@@ -618,16 +647,12 @@ int CloseMemoryWriter(WriterHandle writer, void*, void** memory, std::uint32_t* 
       writer->rowsWritten != writer->dib.Height()) {
     return kFailed;
   }
-  codec::Bytes out;
-  const bool encoded = writer->rows != nullptr
-                           ? FinishInMemory(*writer, out)
-                           : EncodeWith(writer->dib, writer->format, writer->settings, {}, out);
-  if (!encoded || out.size() > 0xFFFFFFFFu) return kFailed;
-  void* block = std::malloc(out.size());
+  std::size_t length = 0;
+  Block block =
+      writer->rows != nullptr ? FinishInMemory(*writer, length) : EncodeInMemory(*writer, length);
   if (block == nullptr) return kFailed;
-  std::memcpy(block, out.data(), out.size());
-  *memory = block;
-  *size = static_cast<std::uint32_t>(out.size());
+  *memory = block.release();
+  *size = static_cast<std::uint32_t>(length);
   return kOk;
 }
 
