@@ -6,6 +6,7 @@
 
 #include "library/imaging/Cimgman2.h"
 #include "library/imaging/engine/Engine.h"
+#include "library/imaging/internal/FileNames.h"
 #include "platform/core/StringTable.h"
 #include "platform/files/Paths.h"
 
@@ -50,13 +51,6 @@ bool ReadAll(const std::string& host, std::vector<char>& out) {
   in.seekg(0);
   out.resize(static_cast<std::size_t>(size));
   return static_cast<bool>(in.read(out.data(), size));
-}
-
-std::string UpperExtension(const std::string& name) {
-  const auto dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(), ::toupper);
-  return extension;
 }
 
 void SetText(im::OptionsHandle options, const char* key, const std::string& value) {
@@ -146,7 +140,7 @@ TIM2_Image::TIM2_Image(TBitmap* bitmap, const UnicodeString& name, int flags) {
 
 TIM2_Image::TIM2_Image(const AnsiString& file, TPoint size, int quality, bool toMemory)
     : writerToMemory_(toMemory), fileName_(quarvel::AnsiToUnicode(file)) {
-  const std::string extension = UpperExtension(file);
+  const std::string extension = im::UpperExtension(file);
   const std::string qualityText = std::to_string(quality);
   im::OptionsHandle options = im::NewOptions();
   writerOptions_ = options;

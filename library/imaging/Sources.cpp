@@ -6,6 +6,7 @@
 #include "library/disk/Bo_disk.h"
 #include "library/imaging/Cimgman2.h"
 #include "library/imaging/engine/Engine.h"
+#include "library/imaging/internal/FileNames.h"
 #include "library/imaging/internal/FileReader.h"
 #include "platform/core/StringTable.h"
 #include "platform/files/Paths.h"
@@ -19,18 +20,6 @@ constexpr int kCannotOpenEntry = 505;
 constexpr char16_t kCannotOpenText[] =
     u"Une erreur s'est produite, l'image ne peux pas s'ouvrir. Veuillez redemarrer Velumo.";
 constexpr std::int64_t kHugePictureLimit = 900000000;
-
-// The extension from the last dot of the last path component, in upper case.
-std::string UpperExtension(const UnicodeString& file) {
-  const std::string name = quarvel::UnicodeToAnsi(file);
-  const auto separator = name.find_last_of("\\/");
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return {};
-  std::string extension = name.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension;
-}
 
 std::string HostPath(const UnicodeString& file) {
   const quarvel::platform::ResolvedPath resolved = quarvel::platform::ResolveHostPath(file);
@@ -51,7 +40,7 @@ void ReportLoadFailureOnce() {
 
 TIM2_Image* OpenExifPngFile(const UnicodeString& file) {
   if (IsFileNameCrypted(file)) return nullptr;
-  const std::string extension = UpperExtension(file);
+  const std::string extension = im::UpperExtension(quarvel::UnicodeToAnsi(file));
   const bool png = extension == ".PNG";
   const bool jpegOrTiff =
       !extension.empty() && std::string(".JPEG.JPG.TIF.TIFF").find(extension) != std::string::npos;
